@@ -1,0 +1,8 @@
+// The process's command line as one string, the form in which the program expects to receive it.
+#pragma once
+
+#include <string>
+
+// One command line from argv, as the platform that program was designed for would hand it over:
+// arguments joined by one blank, each argument that is empty or holds a blank wrapped in double quotes.
+std::string JoinCommandLine(int argc, const char* const* argv);
