@@ -1,0 +1,565 @@
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <csignal>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::string_literals;
+
+constexpr const char* kDefault = "<default>";
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "profile_file_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Runs body in a forked child and gives its exit status (-1 when it did not exit normally).
+int RunInChild(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Reading --------------------------------------------------------------------------------------
+
+struct ReadCase {
+  const char* what;
+  std::string file;
+  const char* section;
+  const char* key;
+  std::string expected;
+};
+
+TEST(ProfileFileRead, ParsesLikeAWindowsIniReader) {
+  const std::string longValue(5000, 'v');
+  const std::string megabyte(1 << 20, 'x');
+  const ReadCase cases[] = {
+      {"names ignore case", "[Colours]\nBackGround=blue\n", "cOLOURS", "background", "blue"},
+      {"blanks around names and value", "  [ s ]  \n  k  =  a  b  \n", "s", "k", "a  b"},
+      {"tabs count as blanks", "[s]\n\tk\t=\tv\t\n", "s", "k", "v"},
+      {"double quotes removed", "[s]\nk= \"  x  \" \n", "s", "k", "  x  "},
+      {"single quotes removed", "[s]\nk='y'\n", "s", "k", "y"},
+      {"unmatched quotes kept", "[s]\nk=\"z'\n", "s", "k", "\"z'"},
+      {"lone quote kept", "[s]\nk=\"\n", "s", "k", "\""},
+      {"empty quotes give empty", "[s]\nk=\"\"\n", "s", "k", ""},
+      {"comment line skipped", "[s]\n;k=commented\nk=v\n", "s", "k", "v"},
+      {"indented comment skipped", "[s]\n  ; k=commented\n", "s", "k", kDefault},
+      {"semicolon inside value kept", "[s]\nk=a ; b\n", "s", "k", "a ; b"},
+      {"equals inside value kept", "[s]\nk=a=b\n", "s", "k", "a=b"},
+      {"empty value is not absent", "[s]\nk=\n", "s", "k", ""},
+      {"first key wins", "[s]\nk=1\nK=2\n", "s", "k", "1"},
+      {"first section wins", "[s]\nk=1\n[t]\nk=2\n[S]\nk=3\n", "s", "k", "1"},
+      {"later block of a section is shadowed", "[s]\nk=1\n[s]\nj=2\n", "s", "j", kDefault},
+      {"other section's key not seen", "[s]\nk=1\n[t]\nj=2\n", "s", "j", kDefault},
+      {"missing section", "[s]\nk=1\n", "t", "k", kDefault},
+      {"missing key", "[s]\nk=1\n", "s", "j", kDefault},
+      {"CRLF line ends", "[s]\r\nk=v\r\n", "s", "k", "v"},
+      {"no final line end", "[s]\nk=v", "s", "k", "v"},
+      {"empty file", "", "s", "k", kDefault},
+      {"no sections at all", "k=v\nj=w\n", "s", "k", kDefault},
+      {"keys before the first section ignored", "k=0\n[s]\nj=1\n", "s", "k", kDefault},
+      {"line without equals skipped", "[s]\nk\nk=v\n", "s", "k", "v"},
+      {"value bytes unconverted", "[s]\nk=\x82\xa0\xe3\x81\x82\xff\n", "s", "k",
+       "\x82\xa0\xe3\x81\x82\xff"},
+      {"garbage bytes skipped", "\x00\xff\x01[\n\x7f=\n[s]\n\xfe\xfe\x00\nk=v\n"s, "s", "k",
+       "v"},
+      {"value cut to 4095 bytes", "[s]\nk=" + longValue + "\n", "s", "k",
+       longValue.substr(0, 4095)},
+      {"4095-byte value whole", "[s]\nk=" + longValue.substr(0, 4095) + "\n", "s", "k",
+       longValue.substr(0, 4095)},
+      {"1 MB garbage line skipped", "[s]\n" + megabyte + "\nk=v\n", "s", "k", "v"},
+      {"1 MB value cut", "[s]\nk=" + megabyte, "s", "k", megabyte.substr(0, 4095)},
+  };
+  TempDir dir;
+  for (const ReadCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    const std::string path = dir / "App.INI";
+    WriteBytes(path, row.file);
+    EXPECT_EQ(ProfileFile(path).GetString(row.section, row.key, kDefault), row.expected);
+  }
+}
+
+TEST(ProfileFileRead, MissingOrUnreadableFileGivesDefault) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "folder.INI");
+  WriteBytes(dir / "plain", "[s]\nk=v\n");
+  for (const std::string& path : {dir / "missing.INI", dir / "folder.INI", dir / "plain/App.INI",
+                                  std::string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(ProfileFile(path).GetString("s", "k", kDefault), kDefault);
+  }
+}
+
+TEST(ProfileFileRead, SeesWhatAnotherWriterChangedSinceTheLastCall) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const ProfileFile reader(path);
+  EXPECT_EQ(reader.GetString("s", "k", kDefault), kDefault);
+
+  ProfileFile(path).WriteString("s", "k", "first");
+  EXPECT_EQ(reader.GetString("s", "k", kDefault), "first");
+
+  ProfileFile(path).WriteString("s", "k", "second");
+  EXPECT_EQ(reader.GetString("s", "k", kDefault), "second");
+
+  WriteBytes(path, "[s]\nk=edited by hand in place\n");  // same inode, new size
+  EXPECT_EQ(reader.GetString("s", "k", kDefault), "edited by hand in place");
+
+  fs::remove(path);
+  EXPECT_EQ(reader.GetString("s", "k", kDefault), kDefault);
+}
+
+// Writing --------------------------------------------------------------------------------------
+
+struct WriteCase {
+  const char* what;
+  std::string before;
+  const char* section;
+  const char* key;
+  const char* value;
+  std::string after;
+};
+
+TEST(ProfileFileWrite, ChangesOnlyTheLineOfTheKey) {
+  const WriteCase cases[] = {
+      {"replace in place, keeping the line's layout",
+       "; top\n[a]\nx=1\n\n[s]\n  K = old  \nother=2\n[z]\nq=3\n", "s", "k", "new",
+       "; top\n[a]\nx=1\n\n[s]\n  K = new\nother=2\n[z]\nq=3\n"},
+      {"new key after the section's last key line",
+       "[s]\na=1\n; note\nb=2\n\n; about t\n[t]\nc=3\n", "s", "new", "v",
+       "[s]\na=1\n; note\nb=2\nnew=v\n\n; about t\n[t]\nc=3\n"},
+      {"new key in a section without keys", "[s]\n; only a comment\n[t]\n", "s", "k", "v",
+       "[s]\nk=v\n; only a comment\n[t]\n"},
+      {"new section at the end", "[a]\nx=1\n\n", "s", "k", "v", "[a]\nx=1\n\n[s]\nk=v\n"},
+      {"new file", "", "s", "k", "v", "[s]\nk=v\n"},
+      {"file without sections", "k=1\n", "s", "k", "v", "k=1\n[s]\nk=v\n"},
+      {"CRLF file, new key", "[s]\r\na=1\r\n[t]\r\n", "s", "k", "v",
+       "[s]\r\na=1\r\nk=v\r\n[t]\r\n"},
+      {"CRLF file, replaced key", "[s]\r\nk=1\r\nj=2\r\n", "s", "k", "v", "[s]\r\nk=v\r\nj=2\r\n"},
+      {"CRLF file, new section", "[a]\r\nx=1\r\n", "s", "k", "v", "[a]\r\nx=1\r\n[s]\r\nk=v\r\n"},
+      {"no final line end, replaced key", "[s]\nk=1", "s", "k", "v", "[s]\nk=v"},
+      {"no final line end, new key", "[s]\na=1", "s", "k", "v", "[s]\na=1\nk=v\n"},
+      {"no final line end, new section", "[a]\nx=1", "s", "k", "v", "[a]\nx=1\n[s]\nk=v\n"},
+      {"no final line end after header", "[s]", "s", "k", "v", "[s]\nk=v\n"},
+      {"names matched ignoring case, spelling kept", "[Sec]\nKey=1\n", "SEC", "kEY", "2",
+       "[Sec]\nKey=2\n"},
+      {"first block and first key replaced", "[s]\nk=1\nk=2\n[t]\n[s]\nk=3\n", "s", "k", "9",
+       "[s]\nk=9\nk=2\n[t]\n[s]\nk=3\n"},
+      {"garbage and unknown lines survive", "\xff\x00junk\n[s]\nodd line\nk=1\n\x80\n"s, "s", "k",
+       "2", "\xff\x00junk\n[s]\nodd line\nk=2\n\x80\n"s},
+      {"commented-out key is not replaced", "[s]\n;k=1\n", "s", "k", "2", "[s]\nk=2\n;k=1\n"},
+      {"value needing quotes", "[s]\nk=1\n", "s", "k", " padded ", "[s]\nk=\" padded \"\n"},
+  };
+  TempDir dir;
+  for (const WriteCase& row : cases) {
+    SCOPED_TRACE(row.what);
+    const std::string path = dir / "App.INI";
+    fs::remove(path);
+    if (!row.before.empty()) WriteBytes(path, row.before);
+    ProfileFile file(path);
+    EXPECT_TRUE(file.WriteString(row.section, row.key, row.value));
+    EXPECT_EQ(ReadBytes(path), row.after);
+    EXPECT_EQ(file.GetString(row.section, row.key, kDefault), row.value);
+  }
+}
+
+TEST(ProfileFileWrite, WriteStringsReplacesAndAddsInOneGo) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  WriteBytes(path, "[s]\na=1\nb=2\n[t]\nc=0\n");
+  const std::vector<std::pair<std::string, std::string>> entries = {
+      {"b", "20"}, {"c", "30"}, {"A", "10"}, {"d", "40"}, {"C", "31"}};
+  ProfileFile file(path);
+  ASSERT_TRUE(file.WriteStrings("s", entries));
+  EXPECT_EQ(ReadBytes(path), "[s]\na=10\nb=20\nc=31\nd=40\n[t]\nc=0\n");
+
+  ASSERT_TRUE(file.WriteStrings("new", entries));
+  EXPECT_EQ(ReadBytes(path),
+            "[s]\na=10\nb=20\nc=31\nd=40\n[t]\nc=0\n[new]\nb=20\nc=31\nA=10\nd=40\n");
+}
+
+TEST(ProfileFileWrite, AwkwardValuesReadBackUnchanged) {
+  const std::string values[] = {
+      "", " ", "  two  ", " lead", "trail ", "\tTab\t", "\"quoted\"", "'single'", "\"", "'",
+      "\"\"", "\"mixed'", "\" inner \"", "a=b", ";not a comment", "[not a section]", "x\"y\"z",
+      "\x82\xa0\xe3\x81\x82\xff\x01\x7f", std::string(4095, 'q'), "C:\\Program Files\\log.txt",
+  };
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  ProfileFile writer(path);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    ASSERT_TRUE(writer.WriteString("s", "k" + std::to_string(i), values[i]));
+  }
+  ASSERT_TRUE(writer.WriteString("s", "k0", values[0]));  // replaced in place as well
+  const ProfileFile reader(path);
+  for (std::size_t i = 0; i < std::size(values); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_EQ(reader.GetString("s", "k" + std::to_string(i), kDefault), values[i]);
+  }
+}
+
+TEST(ProfileFileWrite, RefusesWhatCannotBeStored) {
+  struct Row {
+    const char* what;
+    std::string section, key, value;
+  };
+  const Row rows[] = {
+      {"LF in value", "s", "k", "two\nlines"},
+      {"CR in value", "s", "k", "two\rlines"},
+      {"CR LF in value", "s", "k", "a\r\n[evil]\r\n"},
+      {"NUL in value", "s", "k", "a\0b"s},
+      {"equals in key", "s", "k=x", "v"},
+      {"key taken for a comment", "s", ";k", "v"},
+      {"key taken for a section", "s", "[k", "v"},
+      {"blank around key", "s", " k", "v"},
+      {"empty key", "s", "", "v"},
+      {"LF in key", "s", "k\nj", "v"},
+      {"bracket in section", "a]b", "k", "v"},
+      {"empty section", "", "k", "v"},
+      {"blank around section", "s ", "k", "v"},
+  };
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const std::string before = "[s]\r\nk=old\r\n; comment";
+  WriteBytes(path, before);
+  ProfileFile file(path);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_FALSE(file.WriteString(row.section, row.key, row.value));
+    const std::vector<std::pair<std::string, std::string>> entries = {{"fine", "v"},
+                                                                      {row.key, row.value}};
+    EXPECT_FALSE(file.WriteStrings(row.section, entries));
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"App.INI"});
+}
+
+TEST(ProfileFileWrite, CreatesMissingFolders) {
+  TempDir dir;
+  const std::string path = dir / "config/deeper/App.INI";
+  ASSERT_TRUE(ProfileFile(path).WriteString("s", "k", "v"));
+  EXPECT_EQ(ReadBytes(path), "[s]\nk=v\n");
+}
+
+TEST(ProfileFileWrite, KeepsThePermissionBitsOfTheFile) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  for (const mode_t mode : {0600, 0640, 0604, 0664}) {
+    SCOPED_TRACE(mode);
+    WriteBytes(path, "[s]\nk=1\n");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(ProfileFile(path).WriteString("s", "k", "2"));
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+  }
+}
+
+// Failures -------------------------------------------------------------------------------------
+
+TEST(ProfileFileFailure, UnwritablePlacesReturnFalseAndLeaveNoTrace) {
+  TempDir dir;
+  WriteBytes(dir / "plain", "not a folder");
+  fs::create_directory(dir.path() / "Folder.INI");
+  fs::create_directory(dir.path() / "Folder.INI" / "inside");
+
+  for (const std::string& path :
+       {dir / "plain/App.INI", dir / "plain/sub/App.INI", dir / "Folder.INI"}) {
+    SCOPED_TRACE(path);
+    ProfileFile file(path);
+    EXPECT_FALSE(file.WriteString("s", "k", "v"));
+    EXPECT_EQ(file.GetString("s", "k", kDefault), kDefault);
+  }
+  EXPECT_EQ(ReadBytes(dir / "plain"), "not a folder");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "Folder.INI" / "inside"));
+  const std::set<std::string> left = NamesIn(dir.path());
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(),
+                           [](const std::string& name) { return name.ends_with(".tmp"); }));
+}
+
+TEST(ProfileFileFailure, FullDiskLeavesTheFileAsItWas) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const std::string before = "[s]\nk=" + std::string(200, 'o') + "\n";
+  WriteBytes(path, before);
+  // A file size limit below the new file's size makes its write fail as a full disk does.
+  const int result = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    return ProfileFile(path).WriteString("s", "k", std::string(300, 'n')) ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+}
+
+TEST(ProfileFileFailure, ReadOnlyFileIsNotReplaced) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const std::string before = "[s]\nk=old\n";
+  WriteBytes(path, before);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  // Root may write any file, so the writer drops to an unprivileged user; the folder itself is
+  // writable for everyone, so only the file's own permission can stop the write.
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const int result = RunInChild([&] {
+    if (geteuid() == 0 && setuid(65534) != 0) return 2;
+    if (access(dir.path().c_str(), W_OK | X_OK) != 0) return 3;
+    return ProfileFile(path).WriteString("s", "k", "new") ? 1 : 0;
+  });
+  if (result == 3) GTEST_SKIP() << "the temporary folder is out of an unprivileged user's reach";
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+// Several processes ----------------------------------------------------------------------------
+
+// The file the killed-writer test expects: fixed text around the section, one line per key.
+constexpr int kKillKeys = 30;
+const std::string kKillHead = "; kept\r\n[other]\r\nkeep=yes\r\n\r\n";
+const std::string kKillTail = "[after]\r\nz=1\r\n";
+
+std::string KillKey(int i) { return "K" + std::to_string(i); }
+
+std::string RenderKillFile(const std::vector<int>& generations) {
+  std::string text = kKillHead + "[s]\r\n";
+  for (int i = 0; i < kKillKeys; ++i) {
+    text += KillKey(i) + "=g" + std::to_string(generations[i]) + "\r\n";
+  }
+  return text + kKillTail;
+}
+
+// Generation g writes "g<g>" into every key, in key order, alternately key by key and all in one
+// WriteStrings call; a child continues from the highest generation found in the file.
+[[noreturn]] void WriteGenerationsForever(const std::string& path, int readyFd) {
+  ProfileFile file(path);
+  int generation = 0;
+  for (int i = 0; i < kKillKeys; ++i) {
+    generation = std::max(generation, std::atoi(file.GetString("s", KillKey(i), "g0").c_str() + 1));
+  }
+  bool ready = false;
+  for (;; ++generation) {
+    const std::string value = "g" + std::to_string(generation);
+    if (generation % 2 == 0) {
+      std::vector<std::pair<std::string, std::string>> entries;
+      for (int i = 0; i < kKillKeys; ++i) entries.emplace_back(KillKey(i), value);
+      if (!file.WriteStrings("s", entries)) _exit(1);
+    } else {
+      for (int i = 0; i < kKillKeys; ++i) {
+        if (!file.WriteString("s", KillKey(i), value)) _exit(1);
+      }
+    }
+    if (!ready) {
+      ready = write(readyFd, "r", 1) == 1;
+    }
+  }
+}
+
+TEST(ProfileFileAtomicity, WriterKilledAtAnyMomentLeavesOldOrNewFile) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  std::vector<int> generations(kKillKeys, 0);
+  WriteBytes(path, RenderKillFile(generations));
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+  int lowest = 0;
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      WriteGenerationsForever(path, ready[1]);
+    }
+    close(ready[1]);
+    char byte;
+    if (round % 2 == 0) {
+      (void)read(ready[0], &byte, 1);  // half the kills come only once a write has completed
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+
+    // Keys are written in order, so a whole file holds generation g in a first run of keys and
+    // g-1 in the rest, every other byte untouched.
+    const ProfileFile reader(path);
+    for (int i = 0; i < kKillKeys; ++i) {
+      const std::string value = reader.GetString("s", KillKey(i), kDefault);
+      ASSERT_EQ(value[0], 'g') << KillKey(i) << " holds " << value;
+      generations[i] = std::atoi(value.c_str() + 1);
+    }
+    ASSERT_EQ(ReadBytes(path), RenderKillFile(generations));
+    ASSERT_TRUE(std::is_sorted(generations.rbegin(), generations.rend()));
+    ASSERT_LE(generations.front() - generations.back(), 1);
+    ASSERT_GE(generations.back(), lowest);
+    lowest = generations.back();
+  }
+
+  // A temporary file left by a killed writer is taken over by the next write.
+  ASSERT_TRUE(ProfileFile(path).WriteString("other", "keep", "still"));
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+}
+
+TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {
+  TempDir dir;
+  const std::string path = dir / "config/App.INI";  // both also race to create folder and file
+  constexpr int kKeysEach = 200;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t writers[2];
+  for (int w = 0; w < 2; ++w) {
+    writers[w] = fork();
+    if (writers[w] == 0) {
+      close(start[1]);
+      char byte;
+      (void)read(start[0], &byte, 1);  // returns once the parent closes its end: both go at once
+      ProfileFile file(path);
+      for (int i = 0; i < kKeysEach; ++i) {
+        const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+        if (!file.WriteString("s", key, "value of " + key)) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  close(start[0]);
+  close(start[1]);
+  for (pid_t pid : writers) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  const ProfileFile reader(path);
+  int missing = 0;
+  for (int w = 0; w < 2; ++w) {
+    for (int i = 0; i < kKeysEach; ++i) {
+      const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+      if (reader.GetString("s", key, kDefault) != "value of " + key) ++missing;
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+// Location -------------------------------------------------------------------------------------
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class ScopedEnvironment {
+ public:
+  void Set(const char* name, const char* value) {
+    if (!saved_.contains(name)) {
+      const char* old = std::getenv(name);
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnvironment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST(SettingsFilePath, FollowsXdgConfigHomeElseHomeConfig) {
+  const passwd* account = getpwuid(getuid());
+  ASSERT_NE(account, nullptr);
+  const std::string accountHome = account->pw_dir;
+  struct Row {
+    const char* what;
+    const char* xdg;
+    const char* home;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"absolute XDG_CONFIG_HOME", "/xdg/config", "/home/u", "/xdg/config/Lorvane.INI"},
+      {"trailing slash", "/xdg/config/", "/home/u", "/xdg/config/Lorvane.INI"},
+      {"relative XDG_CONFIG_HOME ignored", "rel/config", "/home/u", "/home/u/.config/Lorvane.INI"},
+      {"empty XDG_CONFIG_HOME ignored", "", "/home/u", "/home/u/.config/Lorvane.INI"},
+      {"no XDG_CONFIG_HOME", nullptr, "/home/u", "/home/u/.config/Lorvane.INI"},
+      {"no HOME: password database", nullptr, nullptr, accountHome + "/.config/Lorvane.INI"},
+      {"empty HOME: password database", nullptr, "", accountHome + "/.config/Lorvane.INI"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", row.xdg);
+    environment.Set("HOME", row.home);
+    EXPECT_EQ(SettingsFilePath("Lorvane"), row.expected);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// One INI settings file: "[section]" lines and "key=value" lines, read and written the way the
+// profile functions of a Windows program expect.
+//
+// Reading keeps a parsed, indexed copy of the file and checks it against the file with one stat()
+// per call, so a change written by another process (or another ProfileFile) is seen at once while
+// an unchanged file is not parsed again.
+//
+// Writing replaces the whole file atomically (new file beside it, fsync, rename) under an flock()
+// on "<path>.lock", so concurrent writers in several processes never lose each other's keys and a
+// writer killed at any moment leaves the old or the new file. Only the key's own line changes.
+//
+// Not safe for concurrent use from several threads; one object per thread.
+class ProfileFile {
+ public:
+  explicit ProfileFile(std::string path);
+  ~ProfileFile();
+  ProfileFile(ProfileFile&&) noexcept;
+  ProfileFile& operator=(ProfileFile&&) noexcept;
+
+  const std::string& path() const { return path_; }
+
+  // The value of key in section (names compare ignoring ASCII case), at most 4095 bytes, or
+  // defaultValue when the key (or section, or file) is absent or the file cannot be read.
+  std::string GetString(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) const;
+
+  // Adds or replaces key in section, creating the section, the file and its folder as needed.
+  // False when it could not be written, or when the value (CR, LF or NUL) or a name cannot be
+  // stored so that it reads back the same; the file is then left as it was.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+
+  // Several keys of one section in one replacement of the file, as if written one after the
+  // other by WriteString (a key given twice keeps its last value). Nothing is written when any
+  // entry cannot be stored.
+  bool WriteStrings(std::string_view section,
+                    std::span<const std::pair<std::string, std::string>> entries);
+
+ private:
+  struct Cache;  // the parsed file and the stat() it was parsed under
+
+  void RefreshCache() const;
+
+  std::string path_;
+  mutable std::unique_ptr<Cache> cache_;
+};
+
+// The settings file of an application: $XDG_CONFIG_HOME/<appName>.INI, else
+// ~/.config/<appName>.INI ($XDG_CONFIG_HOME counts only when absolute; the home folder is $HOME,
+// else the password database). Empty when no home folder can be found.
+std::string SettingsFilePath(std::string_view appName);
