@@ -1,0 +1,244 @@
+#include "tail/tail_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A piece is what one read into the line buffer takes: the characters up to and including the
+// next line feed, but at most this many.
+constexpr size_t kPieceChars = 4091;
+constexpr size_t kChunkBytes = 65536;
+constexpr char kEndOfText = 0x1A;
+
+// Reads a descriptor the way a text-mode stream does: CR LF comes out as one LF wherever it falls,
+// a lone CR stays, 0x1A ends the text. Raw bytes pass through one fixed chunk, and the next CR and
+// NUL in it are looked up with memchr only when the read position has passed them.
+class TextReader {
+ public:
+  TextReader(int fd, int64_t rawLimit) : fd_(fd), rawLeft_(rawLimit) {}
+
+  // Reads the next piece and hands its characters before the first NUL to show(data, length),
+  // in one or more calls; the line feed that ends a piece is not handed on. Returns false when
+  // the text had already ended.
+  template <class Show>
+  bool ReadPiece(Show&& show);
+
+ private:
+  void Refill();
+  const char* Find(char c) const {
+    const void* found = memchr(pos_, c, end_ - pos_);
+    return found ? static_cast<const char*>(found) : end_;
+  }
+
+  int fd_;
+  int64_t rawLeft_;
+  bool ended_ = false;
+  char chunk_[kChunkBytes];
+  const char* pos_ = chunk_;
+  const char* end_ = chunk_;
+  const char* nextCr_ = chunk_;
+  const char* nextNul_ = chunk_;
+};
+
+// Moves the unread bytes (at most a CR that waits for the byte after it) to the chunk's start
+// and reads more after them. A read error (EAGAIN of an idle FIFO too) ends the text like the
+// end of the file does, and so does the raw byte budget running out.
+void TextReader::Refill() {
+  if (ended_) return;
+  size_t kept = end_ - pos_;
+  memmove(chunk_, pos_, kept);
+  pos_ = chunk_;
+  end_ = chunk_ + kept;
+  size_t want = static_cast<size_t>(std::min<int64_t>(kChunkBytes - kept, rawLeft_));
+  ssize_t got = 0;
+  if (want > 0) {
+    do got = read(fd_, chunk_ + kept, want);
+    while (got < 0 && errno == EINTR);
+  }
+  if (got <= 0) {
+    ended_ = true;
+  } else {
+    rawLeft_ -= got;
+    const void* eot = memchr(end_, kEndOfText, got);
+    if (eot) {
+      ended_ = true;
+      end_ = static_cast<const char*>(eot);
+    } else {
+      end_ += got;
+    }
+  }
+  nextCr_ = Find('\r');
+  nextNul_ = Find('\0');
+}
+
+template <class Show>
+bool TextReader::ReadPiece(Show&& show) {
+  size_t room = kPieceChars;
+  bool started = false;
+  bool hidden = false;  // a NUL was met: the rest of the piece is not shown
+  while (room > 0) {
+    if (pos_ == end_) {
+      Refill();
+      if (pos_ == end_) break;
+    }
+    started = true;
+    if (pos_ == nextCr_) {
+      if (pos_ + 1 == end_) Refill();
+      if (pos_ + 1 < end_ && pos_[1] == '\n') {
+        pos_ += 2;
+        nextCr_ = Find('\r');
+        return true;
+      }
+      if (!hidden) show(pos_, 1);
+      ++pos_;
+      --room;
+      nextCr_ = Find('\r');
+      continue;
+    }
+    const char* stop = static_cast<size_t>(end_ - pos_) > room ? pos_ + room : end_;
+    stop = std::min(stop, nextCr_);
+    const char* lf = static_cast<const char*>(memchr(pos_, '\n', stop - pos_));
+    const char* textEnd = lf ? lf : stop;
+    if (!hidden) {
+      if (nextNul_ < pos_) nextNul_ = Find('\0');
+      if (nextNul_ < textEnd) {
+        show(pos_, nextNul_ - pos_);
+        hidden = true;
+      } else {
+        show(pos_, textEnd - pos_);
+      }
+    }
+    if (lf) {
+      pos_ = lf + 1;
+      return true;
+    }
+    room -= stop - pos_;
+    pos_ = stop;
+  }
+  return started;
+}
+
+// The snapshot being built in the caller's buffer, one piece after another, each ending in
+// CR LF. Should the text outgrow the buffer, the buffer turns into a ring in which the oldest
+// whole lines give way, so that what is kept is the end of the text.
+class TailText {
+ public:
+  TailText(char* buffer, size_t bufferSize) : buf_(buffer), cap_(bufferSize - 1) {}
+
+  void Append(const char* data, size_t length) {
+    if (head_ == 0 && length <= cap_ - length_ && !tooLong_) {  // the text still fits as it is
+      memcpy(buf_ + length_, data, length);
+      length_ += length;
+    } else {
+      AppendWrapping(data, length);
+    }
+  }
+  void EndPiece() {
+    if (head_ == 0 && cap_ - length_ >= 2 && !tooLong_) {
+      buf_[length_++] = '\r';
+      buf_[length_++] = '\n';
+    } else {
+      AppendWrapping("\r\n", 2);
+    }
+    if (!tooLong_) complete_ = length_;
+    tooLong_ = false;
+  }
+  // Lays the text out from the buffer's start, NUL-terminates it and returns its length.
+  size_t Finish();
+
+ private:
+  void AppendWrapping(const char* data, size_t length);
+  void DropOldestLine();
+
+  char* buf_;
+  size_t cap_;  // one byte stays free for the terminator
+  size_t head_ = 0;
+  size_t length_ = 0;    // bytes held, the open piece included
+  size_t complete_ = 0;  // bytes of the pieces already ended
+  bool tooLong_ = false;  // the open piece alone does not fit: it is left out
+};
+
+void TailText::AppendWrapping(const char* data, size_t length) {
+  if (tooLong_ || length == 0) return;
+  while (cap_ - length_ < length) {
+    if (complete_ == 0) {
+      tooLong_ = true;
+      length_ = 0;
+      return;
+    }
+    DropOldestLine();
+  }
+  size_t at = head_ + length_;
+  if (at >= cap_) at -= cap_;
+  size_t first = std::min(length, cap_ - at);
+  memcpy(buf_ + at, data, first);
+  memcpy(buf_, data + first, length - first);
+  length_ += length;
+}
+
+// Ended pieces hold no line feed but the one of their own CR LF, so the first line feed from
+// the head ends the oldest line.
+void TailText::DropOldestLine() {
+  size_t firstPart = std::min(complete_, cap_ - head_);
+  const void* lf = memchr(buf_ + head_, '\n', firstPart);
+  if (!lf) lf = memchr(buf_, '\n', complete_ - firstPart);
+  size_t at = static_cast<const char*>(lf) - buf_;
+  size_t dropped = (at >= head_ ? at - head_ : at + cap_ - head_) + 1;
+  head_ += dropped;
+  if (head_ >= cap_) head_ -= cap_;
+  length_ -= dropped;
+  complete_ -= dropped;
+}
+
+size_t TailText::Finish() {
+  if (head_ + length_ <= cap_) {
+    memmove(buf_, buf_ + head_, length_);
+  } else {
+    std::rotate(buf_, buf_ + head_, buf_ + cap_);
+  }
+  buf_[length_] = '\0';
+  return length_;
+}
+
+size_t ShowMissingFile(char* buffer, size_t bufferSize) {
+  size_t length = std::min(sizeof kMissingFileText - 1, bufferSize - 1);
+  memcpy(buffer, kMissingFileText, length);
+  buffer[length] = '\0';
+  return length;
+}
+
+}  // namespace
+
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {
+  if (bufferSize == 0) return 0;
+  buffer[0] = '\0';
+  // Without blocking, so that a FIFO with no writer or an idle one reads as empty at once.
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ShowMissingFile(buffer, bufferSize);
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return ShowMissingFile(buffer, bufferSize);
+  }
+
+  off_t start = statusSize > kTailWindowBytes ? statusSize - kTailWindowBytes : 0;
+  // What the file held at open, and a buffer's worth more: a file that keeps growing, or a
+  // device such as /dev/zero, cannot keep the read going without end.
+  int64_t rawLimit = std::max<int64_t>(st.st_size - start, 0) + static_cast<int64_t>(bufferSize);
+  TailText text(buffer, bufferSize);
+  if (start == 0 || lseek(fd, start, SEEK_SET) == start) {
+    TextReader reader(fd, rawLimit);
+    auto ignore = [](const char*, size_t) {};
+    auto keep = [&text](const char* data, size_t length) { text.Append(data, length); };
+    if (start > 0) reader.ReadPiece(ignore);  // the partial first line of the tail window
+    while (reader.ReadPiece(keep)) text.EndPiece();
+  }
+  close(fd);
+  return text.Finish();
+}

@@ -1,0 +1,398 @@
+// The tail snapshot, the change test and the window title, with no window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tail/file_status.h"
+#include "tail/tail_reader.h"
+#include "tail/title.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string Repeat(const std::string& unit, size_t count) {
+  std::string text;
+  text.reserve(unit.size() * count);
+  for (size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+// Plain lines of 100 bytes (numbered, no CR, NUL or 0x1A), the last one shortened so that the
+// whole is exactly `bytes` long and ends with a line feed.
+std::string Filler(size_t bytes) {
+  std::string text;
+  for (int n = 0; text.size() < bytes; ++n) {
+    std::string line = "line " + std::to_string(n);
+    line.resize(99, '.');
+    line += '\n';
+    size_t left = bytes - text.size();
+    if (line.size() > left) line = std::string(left - 1, '.') + '\n';
+    text += line;
+  }
+  return text;
+}
+
+// How plain LF-ended text shows: every line ends with CR LF.
+std::string WithCrLf(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '\n') shown += '\r';
+    shown += c;
+  }
+  return shown;
+}
+
+// The longest end of a shown text, made of whole lines, that takes at most `room` bytes.
+std::string LastLinesWithin(const std::string& shown, size_t room) {
+  size_t start = 0;
+  while (shown.size() - start > room) start = shown.find('\n', start) + 1;
+  return shown.substr(start);
+}
+
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return "lengths " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
+         ", first difference at byte " + std::to_string(at);
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = testing::TempDir() + "tail_reader_XXXXXX";
+    if (mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "cannot make " << path_;
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+
+  std::string Path(const char* name) const { return path_ + "/" + name; }
+
+  std::string Write(const char* name, const std::string& bytes) const {
+    std::string file = Path(name);
+    FILE* out = fopen(file.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    return file;
+  }
+
+ private:
+  std::string path_;
+};
+
+// The snapshot as the window takes it: the size from the status call, the full text buffer.
+std::string Snapshot(const std::string& path, size_t bufferSize = kTextBufferBytes) {
+  std::vector<char> buffer(bufferSize);
+  size_t length =
+      ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), bufferSize);
+  EXPECT_LT(length, bufferSize);
+  EXPECT_EQ(buffer[length], '\0');
+  return std::string(buffer.data(), length);
+}
+
+// ---- Snapshot of file bytes ----
+
+struct SnapshotCase {
+  const char* name;
+  std::string file;
+  std::string shown;
+};
+void PrintTo(const SnapshotCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kLine4090(4090, 'a');
+const std::string kLine4091(4091, 'a');
+const std::string kFiller(Filler(102400 - 6));  // after a 6-byte line, a window's worth
+
+const SnapshotCase kSnapshotCases[] = {
+    {"EmptyFile", "", ""},
+    {"LfLines", "one\ntwo\n", "one\r\ntwo\r\n"},
+    {"CrLfLines", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+    {"LastLineWithoutLf", "one\ntwo", "one\r\ntwo\r\n"},
+    {"LoneCrStaysInLine", "a\rb\n", "a\rb\r\n"},
+    {"LoneCrAsLastByte", "a\r", "a\r\r\n"},
+    {"CrBeforeCrLf", "a\r\r\nb\n", "a\r\r\nb\r\n"},
+    {"EndOfTextByteEndsText", "one\ntw\x1Ao\nthree\n", "one\r\ntw\r\n"},
+    {"CrBeforeEndOfTextByte", "a\r\x1A\n", "a\r\r\n"},
+    {"NulCutsItsPiece", "ab\0cd\nef\n"s, "ab\r\nef\r\n"},
+    {"PieceStartingWithNulIsEmpty", "\0x\ny\n"s, "\r\ny\r\n"},
+    {"NulRunAfterLfGivesThreeEmptyLines", "a\n" + std::string(10000, '\0'),
+     "a\r\n" + Repeat("\r\n", 3)},
+    {"Line4090IsOneLine", kLine4090 + "\nb\n", kLine4090 + "\r\nb\r\n"},
+    {"Line4091IsFollowedByEmptyLine", kLine4091 + "\n", kLine4091 + "\r\n\r\n"},
+    {"Line5000IsCutAt4091", std::string(5000, 'a') + "\n",
+     kLine4091 + "\r\n" + std::string(909, 'a') + "\r\n"},
+    {"CrLfAsPieceLimitCharacter", kLine4090 + "\r\nb\n", kLine4090 + "\r\nb\r\n"},
+    {"CrLfAfterFullPiece", kLine4091 + "\r\nb\n", kLine4091 + "\r\n\r\nb\r\n"},
+    // CR at every even offset, then at every odd one: some CR LF falls across any read chunk.
+    {"CrLfAcrossReadChunksEven", Repeat("\r\n", 51000), Repeat("\r\n", 51000)},
+    {"CrLfAcrossReadChunksOdd", "a" + Repeat("\r\n", 51000), "a" + Repeat("\r\n", 51000)},
+    {"Exactly102400BytesShowsFirstLine", "first\n" + kFiller, WithCrLf("first\n" + kFiller)},
+    {"Size102401DropsFirstLine", "Xfirst\n" + kFiller, WithCrLf(kFiller)},
+    {"WholeFirstLineAfterSeekIsDropped", "head\nwhole\n" + kFiller, WithCrLf(kFiller)},
+    // The window starts at the LF of a CR LF, then at its CR: either way only it is dropped.
+    {"SeekBetweenCrAndLf", "head\r\nwhole\n" + Filler(102400 - 7),
+     WithCrLf("whole\n" + Filler(102400 - 7))},
+    {"SeekOntoCrOfCrLf", "head\r\nwhole\n" + Filler(102400 - 8),
+     WithCrLf("whole\n" + Filler(102400 - 8))},
+    {"FirstLfBeyondPieceLimitAfterSeek",
+     "head\n" + std::string(5000, 'y') + "\n" + Filler(102400 - 5001),
+     std::string(909, 'y') + "\r\n" + WithCrLf(Filler(102400 - 5001))},
+    {"LfRightAfterDroppedPieceGivesEmptyLine",
+     "head\n" + std::string(4091, 'y') + "\n" + Filler(102400 - 4092),
+     "\r\n" + WithCrLf(Filler(102400 - 4092))},
+};
+
+class SnapshotOfFile : public testing::TestWithParam<SnapshotCase> {};
+
+TEST_P(SnapshotOfFile, ShowsTheTextAsTheWindowDoes) {
+  TempDir dir;
+  std::string shown = Snapshot(dir.Write("f.log", GetParam().file));
+  EXPECT_TRUE(shown == GetParam().shown) << FirstDifference(shown, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(TailReader, SnapshotOfFile, testing::ValuesIn(kSnapshotCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TailReader, FileThatCannotBeOpenedShowsMissingText) {
+  TempDir dir;
+  EXPECT_EQ(Snapshot(dir.Path("absent.log")), kMissingFileText);
+  EXPECT_EQ(Snapshot(""), kMissingFileText);
+  EXPECT_EQ(Snapshot(dir.Path("")), kMissingFileText);  // a directory is not a file to show
+}
+
+TEST(TailReader, FileShrunkBelowSeekPointGivesEmptyText) {
+  TempDir dir;
+  std::string path = dir.Write("f.log", "short\n");
+  char buffer[64];
+  EXPECT_EQ(ReadTailSnapshot(path.c_str(), 200000, buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "");
+}
+
+TEST(TailReader, ShowsTrueTailOfSparseFileBeyond4GiB) {
+  TempDir dir;
+  std::string path = dir.Path("big.log");
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const off_t hole = off_t{4} << 30;
+  const std::string end = "\nfirst\nsecond\n";
+  if (ftruncate(fd, hole) != 0) {
+    close(fd);
+    GTEST_SKIP() << "no room for a sparse 4 GiB file here";
+  }
+  ASSERT_EQ(pwrite(fd, end.data(), end.size(), hole), static_cast<ssize_t>(end.size()));
+  close(fd);
+
+  EXPECT_EQ(QueryFileStatus(path.c_str()).size, hole + static_cast<off_t>(end.size()));
+  // The window holds 102386 NULs and the end. After the dropped first piece of 4091 NULs,
+  // 98295 NULs and the line feed make 25 pieces that show as empty lines.
+  EXPECT_EQ(Snapshot(path), Repeat("\r\n", 25) + "first\r\nsecond\r\n");
+}
+
+// ---- Text that does not fit the buffer ----
+
+struct SmallBufferCase {
+  std::string file;
+  size_t bufferSize;
+  std::string shown;
+};
+void PrintTo(const SmallBufferCase& c, std::ostream* os) { *os << "buffer of " << c.bufferSize; }
+
+class SnapshotInSmallBuffer : public testing::TestWithParam<SmallBufferCase> {};
+
+TEST_P(SnapshotInSmallBuffer, KeepsLastWholeLinesAndStaysInside) {
+  TempDir dir;
+  std::string path = dir.Write("f.log", GetParam().file);
+  const size_t size = GetParam().bufferSize;
+  std::vector<char> buffer(size + 16, '#');
+  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
+                                   buffer.data(), size);
+  EXPECT_EQ(std::string(buffer.data(), length), GetParam().shown);
+  if (size > 0) {
+    EXPECT_EQ(buffer[length], '\0');
+  }
+  EXPECT_EQ(std::string(buffer.begin() + size, buffer.end()), std::string(16, '#'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TailReader, SnapshotInSmallBuffer,
+    testing::Values(SmallBufferCase{"one\ntwo\nthree\n", 0, ""},
+                    SmallBufferCase{"one\ntwo\nthree\n", 1, ""},
+                    SmallBufferCase{"one\ntwo\nthree\n", 7, ""},
+                    SmallBufferCase{"one\ntwo\nthree\n", 8, "three\r\n"},
+                    SmallBufferCase{"one\ntwo\nthree\n", 12, "three\r\n"},
+                    SmallBufferCase{"one\ntwo\nthree\n", 13, "two\r\nthree\r\n"},
+                    SmallBufferCase{"one\ntwo\nthree\n", 18, "one\r\ntwo\r\nthree\r\n"},
+                    SmallBufferCase{"abcdefgh\nxy\n", 6, "xy\r\n"}));
+
+TEST(TailReader, KeepsLastWholeLinesForAnyBufferSize) {
+  TempDir dir;
+  std::string file;
+  for (int n = 0; n < 400; ++n) file += std::string(n % 37, 'a' + n % 26) + "\n";
+  std::string path = dir.Write("f.log", file);
+  const std::string shown = WithCrLf(file);
+  for (size_t size = 1; size < 400; ++size) {
+    SCOPED_TRACE(size);
+    std::string kept = Snapshot(path, size);
+    EXPECT_TRUE(kept == LastLinesWithin(shown, size - 1)) << FirstDifference(kept, shown);
+  }
+}
+
+TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
+  TempDir dir;
+  std::string file = Filler(2 << 20);
+  std::string path = dir.Write("f.log", file);
+  std::vector<char> buffer(kTextBufferBytes);
+  size_t length = ReadTailSnapshot(path.c_str(), 0, buffer.data(), buffer.size());
+  std::string kept(buffer.data(), length);
+  std::string expected = LastLinesWithin(WithCrLf(file), kTextBufferBytes - 1);
+  EXPECT_TRUE(kept == expected) << FirstDifference(kept, expected);
+}
+
+// ---- Files that are not plain files ----
+
+TEST(TailReader, FifoReadsWhatIsWaitingWithoutBlocking) {
+  TempDir dir;
+  std::string path = dir.Path("pipe");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(Snapshot(path), "");  // no writer
+
+  int writer = open(path.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(Snapshot(path), "");  // a writer that has written nothing
+  ASSERT_EQ(write(writer, "hello\n", 6), 6);
+  EXPECT_EQ(Snapshot(path), "hello\r\n");
+  close(writer);
+}
+
+TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
+  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
+  std::string shown = Snapshot("/dev/zero");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown, Repeat("\r\n", shown.size() / 2));
+}
+
+// ---- Change test ----
+
+TEST(FileStatus, ReportsSizeAndSubSecondTime) {
+  TempDir dir;
+  std::string path = dir.Write("f.log", "12345");
+  const timespec times[2] = {{0, UTIME_OMIT}, {1000, 123456789}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  FileStatus status = QueryFileStatus(path.c_str());
+  EXPECT_EQ(status.size, 5);
+  EXPECT_EQ(status.mtime, (FileTime{1000, 123456789}));
+}
+
+TEST(FileStatus, FailedCallReadsAsAllZero) {
+  TempDir dir;
+  for (const std::string& path : {dir.Path("absent.log"), std::string()}) {
+    FileStatus status = QueryFileStatus(path.c_str());
+    EXPECT_EQ(status.size, 0);
+    EXPECT_EQ(status.mtime, FileTime{});
+  }
+}
+
+struct ChangeCase {
+  const char* name;
+  FileStatus status;
+  FileTime lastMtime;
+  int64_t lastSize;
+  bool stale;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangeTest : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangeTest, TellsWhenSnapshotIsStale) {
+  const ChangeCase& c = GetParam();
+  EXPECT_EQ(SnapshotIsStale(c.status, c.lastMtime, c.lastSize), c.stale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileStatus, ChangeTest,
+    testing::Values(ChangeCase{"Unchanged", {10, {100, 5}}, {100, 5}, 10, false},
+                    ChangeCase{"SecondWriteInSameSecond", {10, {100, 6}}, {100, 5}, 10, true},
+                    ChangeCase{"NewSecond", {10, {101, 5}}, {100, 5}, 10, true},
+                    ChangeCase{"OlderCopy", {10, {99, 5}}, {100, 5}, 10, true},
+                    ChangeCase{"SizeChangedTimeEqual", {11, {100, 5}}, {100, 5}, 10, true},
+                    ChangeCase{"ResetForcesRead", {10, {100, 5}}, kNoSnapshotTime, 0, true},
+                    ChangeCase{"ResetForcesReadOfMissingFile", {}, kNoSnapshotTime, 0, true},
+                    ChangeCase{"MissingFileStaysMissing", {}, {}, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Window title ----
+
+struct TitleCase {
+  int64_t size;
+  const char* curFile;
+  const char* title;
+};
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << "size " << c.size; }
+
+class TitleOf : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleOf, ShowsSizeAndPath) {
+  char title[1024];
+  FormatTitle(title, sizeof title, kTitlePrefix, GetParam().size, GetParam().curFile);
+  EXPECT_STREQ(title, GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatTitle, TitleOf,
+    testing::Values(
+        TitleCase{0, "/var/log/a.log", "Lorvane  by ぬれほ - 0KB (0byte) - /var/log/a.log"},
+        TitleCase{1023, "a.log", "Lorvane  by ぬれほ - 0KB (1023byte) - a.log"},
+        TitleCase{1024, "a.log", "Lorvane  by ぬれほ - 1KB (1024byte) - a.log"},
+        TitleCase{102400, "a.log", "Lorvane  by ぬれほ - 100KB (102400byte) - a.log"},
+        TitleCase{5368709120, "a.log",
+                  "Lorvane  by ぬれほ - 5242880KB (5368709120byte) - a.log"},
+        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "}));
+
+struct CutCase {
+  size_t outSize;
+  const char* title;
+};
+void PrintTo(const CutCase& c, std::ostream* os) { *os << "cut at " << c.outSize; }
+
+class TitleCut : public testing::TestWithParam<CutCase> {};
+
+TEST_P(TitleCut, StopsBeforeBufferEndAndSplitCharacter) {
+  const size_t size = GetParam().outSize;
+  std::vector<char> out(size + 16, '#');
+  FormatTitle(out.data(), size, kTitlePrefix, 0, "");
+  if (size > 0) {
+    EXPECT_STREQ(out.data(), GetParam().title);
+  }
+  EXPECT_EQ(std::string(out.begin() + size, out.end()), std::string(16, '#'));
+}
+
+// "ぬ" takes bytes 12 to 14 of the title.
+INSTANTIATE_TEST_SUITE_P(FormatTitle, TitleCut,
+                         testing::Values(CutCase{0, ""}, CutCase{1, ""},
+                                         CutCase{13, "Lorvane  by "}, CutCase{14, "Lorvane  by "},
+                                         CutCase{15, "Lorvane  by "},
+                                         CutCase{16, "Lorvane  by ぬ"}));
+
+TEST(FormatTitle, LongPathIsCutAtCharacterBoundaryWithin1023Bytes) {
+  const std::string path = Repeat("あ", 400);
+  char full[2048];
+  FormatTitle(full, sizeof full, kTitlePrefix, 0, path.c_str());
+  for (size_t size : {1024, 1023, 1022}) {
+    SCOPED_TRACE(size);
+    char title[1024];
+    FormatTitle(title, size, kTitlePrefix, 0, path.c_str());
+    size_t length = strlen(title);
+    EXPECT_GT(length + 3, size - 1);
+    EXPECT_EQ(std::string(full, length), title);
+    EXPECT_NE(static_cast<unsigned char>(full[length]) & 0xC0, 0x80);
+  }
+}
+
+}  // namespace
