@@ -1,0 +1,282 @@
+#include "platform/dialog_host.h"
+
+#include <QContextMenuEvent>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QUrl>
+#include <QWindow>
+
+#include "platform/dialog_units.h"
+#include "platform/drop_handle.h"
+#include "platform/icons.h"
+#include "platform/qt_text.h"
+
+namespace {
+
+Qt::WindowFlags FlagsFor(const DialogTemplate& dialog) {
+  Qt::WindowFlags flags = (dialog.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
+  flags |= Qt::CustomizeWindowHint;
+  if ((dialog.style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (dialog.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (dialog.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (dialog.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+std::vector<std::string> LocalFileNames(const QMimeData* data) {
+  std::vector<std::string> names;
+  if (!data || !data->hasUrls()) return names;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) names.push_back(ToPath(url.toLocalFile()));
+  return names;
+}
+
+// Draws into the window's drawing layer; when done, the window shows the area drawn.
+class DrawingSurface : public PaintSurface {
+ public:
+  explicit DrawingSurface(DialogHost& host) : m_host(host), m_painter(&host.Drawing()) {
+    m_painter.setCompositionMode(QPainter::CompositionMode_Source);
+  }
+  ~DrawingSurface() override {
+    m_painter.end();
+    m_host.ShowDrawing(m_drawn);
+  }
+  QPainter& Painter() override { return m_painter; }
+  void Drawn(const QRect& area) override { m_drawn |= area; }
+
+ private:
+  DialogHost& m_host;
+  QPainter m_painter;
+  QRect m_drawn;
+};
+
+// Draws straight onto the window inside its paint event.
+class PaintEventSurface : public PaintSurface {
+ public:
+  explicit PaintEventSurface(QWidget* widget) : m_painter(widget) {}
+  QPainter& Painter() override { return m_painter; }
+
+ private:
+  QPainter m_painter;
+};
+
+}  // namespace
+
+DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QWidget* owner)
+    : QDialog(owner, FlagsFor(dialogTemplate)), WindowBinding(dialog), m_template(dialogTemplate) {
+  setFont(DialogFontFor(dialogTemplate.font));
+  const DialogUnits units(font());
+  setWindowTitle(FromAnsi(dialogTemplate.caption ? dialogTemplate.caption : ""));
+  if (dialogTemplate.style & WS_THICKFRAME)
+    resize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  else
+    setFixedSize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  setSizeGripEnabled(false);
+  setAcceptDrops(false);
+
+  QWidget* previous = nullptr;
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    m_controls.push_back(CreateControl(*this, item, units));
+    QWidget* widget = m_controls.back().binding->Widget();
+    if (widget->focusPolicy() & Qt::TabFocus) {
+      if (previous) setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+  ResetSystemMenu();
+  m_drawing = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  m_drawing.fill(Qt::transparent);
+}
+
+DialogHost::~DialogHost() = default;
+
+CWnd* DialogHost::FindChild(int id) const {
+  for (const DialogControl& control : m_controls)
+    if (control.binding->ControlId() == id) return control.wnd.get();
+  return nullptr;
+}
+
+void DialogHost::Present(bool focusFirstTabStop) {
+  if (m_template.style & WS_VISIBLE) {
+    // A window visible from its creation stands where its template puts it.
+    const DialogUnits units(font());
+    QPoint at(units.X(m_template.x), units.Y(m_template.y));
+    if (parentWidget()) at = parentWidget()->mapToGlobal(at);
+    move(at);
+  }
+  show();
+  if (!focusFirstTabStop) return;
+  for (const DialogControl& control : m_controls) {
+    QWidget* widget = control.binding->Widget();
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() && widget->isEnabled()) {
+      widget->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+}
+
+void DialogHost::End(int result) {
+  m_ending = true;
+  done(result);
+}
+
+LRESULT DialogHost::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: Dispatch(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); break;
+        case SC_MINIMIZE: showMinimized(); break;
+        case SC_RESTORE: showNormal(); break;
+        case SC_MAXIMIZE:
+          if (m_template.style & WS_MAXIMIZEBOX) showMaximized();
+          break;
+        case SC_MOVE:
+          if (QWindow* window = windowHandle()) window->startSystemMove();
+          break;
+        default: break;
+      }
+      return 0;
+    case WM_SETICON: {
+      const int kind = wParam == ICON_BIG ? 1 : 0;
+      HICON previous = m_icons[kind];
+      m_icons[kind] = reinterpret_cast<HICON>(lParam);
+      QIcon icon;
+      for (HICON each : m_icons)
+        if (each)
+          for (const QSize& size : each->icon.availableSizes()) icon.addPixmap(each->icon.pixmap(size));
+      setWindowIcon(icon);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    default: return 0;
+  }
+}
+
+CMenu* DialogHost::SystemMenu(BOOL revert) {
+  if (!(m_template.style & WS_SYSMENU)) return nullptr;
+  if (revert) {
+    ResetSystemMenu();
+    return nullptr;
+  }
+  return &m_systemMenu;
+}
+
+// The window commands every window's menu starts with, in the toolkit's language.
+void DialogHost::ResetSystemMenu() {
+  const bool sizable = m_template.style & WS_THICKFRAME;
+  m_systemMenu = CMenu();
+  const auto text = [](const char* source) {
+    return ToAnsi(QCoreApplication::translate("QMdiSubWindow", source));
+  };
+  m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, text("&Restore").c_str());
+  m_systemMenu.AppendMenu(MF_STRING, SC_MOVE, text("&Move").c_str());
+  const UINT sizing = sizable ? MF_STRING : MF_GRAYED;
+  const UINT maximizing = (m_template.style & WS_MAXIMIZEBOX) ? MF_STRING : MF_GRAYED;
+  m_systemMenu.AppendMenu(sizing, SC_SIZE, text("&Size").c_str());
+  if (m_template.style & WS_MINIMIZEBOX) m_systemMenu.AppendMenu(MF_STRING, SC_MINIMIZE, text("Mi&nimize").c_str());
+  m_systemMenu.AppendMenu(maximizing, SC_MAXIMIZE, text("Ma&ximize").c_str());
+  m_systemMenu.AppendMenu(MF_SEPARATOR);
+  m_systemMenu.AppendMenu(MF_STRING, SC_CLOSE, text("&Close").c_str());
+}
+
+void DialogHost::ShowSystemMenu(const QPoint& at) {
+  QMenu menu(this);
+  for (const CMenu::Item& item : m_systemMenu.Items()) {
+    if (item.flags & MF_SEPARATOR) {
+      menu.addSeparator();
+      continue;
+    }
+    QAction* action = menu.addAction(FromAnsi(item.text));
+    action->setEnabled(!(item.flags & MF_GRAYED));
+    action->setData(item.id);
+  }
+  if (QAction* chosen = menu.exec(at)) Dispatch(WM_SYSCOMMAND, chosen->data().toUInt());
+}
+
+void DialogHost::AcceptDrops(BOOL accept) { setAcceptDrops(accept); }
+
+std::unique_ptr<PaintSurface> DialogHost::ClientSurface() { return std::make_unique<DrawingSurface>(*this); }
+
+std::unique_ptr<PaintSurface> DialogHost::PaintEventSurface() {
+  if (!m_inPaintEvent) return ClientSurface();
+  return std::make_unique<::PaintEventSurface>(this);
+}
+
+void DialogHost::ShowDrawing(const QRect& area) {
+  if (m_inPaintEvent || area.isEmpty() || !isVisible()) return;  // the paint event shows it anyway
+  m_showingDrawing = true;
+  repaint(area);
+  m_showingDrawing = false;
+}
+
+void DialogHost::paintEvent(QPaintEvent*) {
+  if (!m_showingDrawing) {
+    m_inPaintEvent = true;
+    Dispatch(WM_PAINT);
+    m_inPaintEvent = false;
+  }
+  QPainter painter(this);
+  painter.drawImage(0, 0, m_drawing);
+}
+
+void DialogHost::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (m_drawing.size() == size()) return;
+  QImage resized(size(), QImage::Format_ARGB32_Premultiplied);
+  resized.fill(Qt::transparent);
+  QPainter(&resized).drawImage(0, 0, m_drawing);
+  m_drawing = resized;
+}
+
+void DialogHost::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED));
+    return;
+  }
+  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
+    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+    return;
+  }
+  QDialog::keyPressEvent(event);  // Enter presses the default button, Esc comes to reject()
+}
+
+// Esc: the IDCANCEL command.
+void DialogHost::reject() { Dispatch(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); }
+
+// The close box: the system's close command, whose default is the IDCANCEL command.
+void DialogHost::closeEvent(QCloseEvent* event) {
+  if (m_ending) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  Dispatch(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+// The window manager's menu cannot take the program's items, so the window offers its system
+// menu on a right click on its background.
+void DialogHost::contextMenuEvent(QContextMenuEvent* event) {
+  if (m_template.style & WS_SYSMENU) ShowSystemMenu(event->globalPos());
+}
+
+void DialogHost::dragEnterEvent(QDragEnterEvent* event) {
+  if (LocalFileNames(event->mimeData()).empty()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void DialogHost::dragMoveEvent(QDragMoveEvent* event) {
+  if (LocalFileNames(event->mimeData()).empty()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void DialogHost::dropEvent(QDropEvent* event) {
+  std::vector<std::string> names = LocalFileNames(event->mimeData());
+  if (names.empty()) return event->ignore();
+  event->acceptProposedAction();
+  Dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(NewDropHandle(std::move(names))));
+}

@@ -1,0 +1,15 @@
+// Icons built from the program's icon resources.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "platform/message_map.h"
+
+struct IconHandle {
+  QIcon icon;
+  QPixmap Pixmap(int size) const { return icon.pixmap(size, size); }
+};
+
+// The icon of resource `id` with all its images; the same handle each time, nullptr if missing.
+HICON IconFromResource(int id);

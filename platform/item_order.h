@@ -1,0 +1,22 @@
+// Item order and search of the list controls: sorted insertion and exact search, both ignoring
+// letter case. Items keep the program's bytes; the comparison is on the text they show.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+#include "platform/afx_types.h"
+
+// Where a new item goes in a sorted list of `count` items: after every item that does not
+// compare greater, so equal items keep the order they were added in.
+int SortedInsertPosition(int count, const std::function<QString(int)>& itemAt, const QString& text);
+
+// The first item after `startAfter` (-1: from the top) equal to text ignoring case, going on
+// from the top when the end is reached; -1 when none.
+int FindExactIgnoringCase(int count, const std::function<QString(int)>& itemAt, int startAfter, const QString& text);
+
+// Copies an item's bytes with their terminator into the caller's buffer and gives the length;
+// -1 (buffer left empty) for a missing item or one that does not fit: it is refused, never cut.
+int CopyItemText(const QByteArray& bytes, bool exists, TextBuffer* buffer);

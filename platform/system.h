@@ -1,0 +1,6 @@
+// Small system services.
+#pragma once
+
+#include "platform/afx_types.h"
+
+void Sleep(DWORD milliseconds);

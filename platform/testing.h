@@ -1,0 +1,14 @@
+// Hooks through which tests reach moments that no input can: the middle of a pause and a
+// failing network start-up.
+#pragma once
+
+#include <functional>
+
+#include "platform/afx_types.h"
+
+// Called at the start of every Sleep with its duration; nullptr removes it.
+void AfxSetSleepObserverForTesting(std::function<void(DWORD)> observer);
+// Makes AfxSocketInit fail until called again with false.
+void AfxFailSocketStartupForTesting(bool fail);
+// Replaces the recorded command line.
+void AfxSetCommandLineForTesting(int argc, const char* const* argv);

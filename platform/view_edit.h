@@ -1,0 +1,21 @@
+// The multi-line edit control's widget: a plain text view that can carry its vertical scroll bar
+// on the left, takes Enter itself when asked to, and passes Tab on to the next control.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+class ViewEdit : public QPlainTextEdit {
+ public:
+  ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void PlaceLeftScrollBar();
+
+  QScrollBar* m_leftBar = nullptr;  // mirrors the view's own vertical bar, which stays hidden
+  bool m_wantReturn;
+};

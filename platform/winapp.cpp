@@ -1,0 +1,140 @@
+#include "platform/winapp.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <climits>
+#include <string>
+
+#include "platform/command_line.h"
+#include "platform/icons.h"
+#include "platform/message_box.h"
+#include "platform/modal.h"
+#include "platform/profile_file.h"
+#include "platform/resources.h"
+#include "platform/testing.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+std::string g_commandLine;
+std::string g_executableStem;
+bool g_failSocketStartup = false;
+
+// The executable's file name without its extension.
+std::string ExecutableStem(const char* argv0) {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(argv0 ? argv0 : "");
+  name = name.substr(name.find_last_of('/') + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The toolkit's own texts (window commands, file dialog, buttons) in the user's language.
+void LoadToolkitTranslations() {
+  static QTranslator translator;
+  if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&translator);
+}
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) {
+  g_app = this;
+  if (appName) m_appName = appName;
+  m_pszAppName = m_appName.c_str();
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance() { return 0; }
+
+ProfileFile& CWinApp::Profile() {
+  const std::string path = SettingsFilePath();
+  if (!m_profile || m_profile->path() != path) m_profile = std::make_unique<ProfileFile>(path);
+  return *m_profile;
+}
+
+std::string CWinApp::SettingsFilePath() const { return ::SettingsFilePath(AfxGetAppName()); }
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* defaultValue) {
+  return Profile().GetString(section ? section : "", entry ? entry : "", defaultValue ? defaultValue : "");
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+  return Profile().WriteString(section ? section : "", entry ? entry : "", value ? value : "");
+}
+
+BOOL CWinApp::WriteProfileStrings(const char* section,
+                                  const std::vector<std::pair<std::string, std::string>>& entries) {
+  return Profile().WriteStrings(section ? section : "", entries);
+}
+
+HICON CWinApp::LoadIcon(UINT id) const { return IconFromResource(static_cast<int>(id)); }
+
+BOOL CWinApp::OnCmdMsg(UINT id, UINT) {
+  if (id != ID_HELP) return FALSE;
+  OnHelp();
+  return TRUE;
+}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+const char* AfxGetAppName() {
+  if (g_app && g_app->m_pszAppName && *g_app->m_pszAppName) return g_app->m_pszAppName;
+  return g_executableStem.c_str();
+}
+
+int AfxMessageBox(const char* text, UINT type) {
+  if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;
+  return RunMessageBox(SafeOwner(nullptr, nullptr), text, nullptr, type);
+}
+
+int AfxMessageBox(UINT stringId, UINT type) {
+  char text[1024];
+  AfxLoadString(stringId, text, sizeof text);
+  return AfxMessageBox(text, type);
+}
+
+void AfxFailSocketStartupForTesting(bool fail) { g_failSocketStartup = fail; }
+
+BOOL AfxSocketInit() {
+  if (g_failSocketStartup) return FALSE;
+  const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return FALSE;
+  close(probe);
+  return TRUE;
+}
+
+void AfxEnableControlContainer() {}  // every control here is built in; there is nothing to host
+
+const char* GetCommandLineA() { return g_commandLine.c_str(); }
+
+void AfxSetCommandLineForTesting(int argc, const char* const* argv) { g_commandLine = JoinCommandLine(argc, argv); }
+
+void AfxWinInit(int& argc, char** argv) {
+  if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
+  QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
+  LoadToolkitTranslations();
+  g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
+  g_commandLine = JoinCommandLine(argc, argv);
+}
+
+int AfxWinMain(int argc, char** argv) {
+  AfxWinInit(argc, argv);
+  CWinApp* app = AfxGetApp();
+  if (!app) return 1;
+  if (app->InitInstance()) QApplication::exec();
+  return app->ExitInstance();
+}

@@ -1,0 +1,70 @@
+// CWinApp: the one application object, its start-up and its profile (settings file).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/message_map.h"
+#include "platform/wnd.h"
+
+class ProfileFile;
+
+class CWinApp {
+ public:
+  // Without a name the application is named after the executable's file name without extension.
+  explicit CWinApp(const char* appName = nullptr);
+  virtual ~CWinApp();
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // Runs once at start; returning FALSE ends the program without a message loop.
+  virtual BOOL InitInstance();
+  virtual int ExitInstance();
+
+  // Profile functions over the INI settings file named after the application.
+  // The stored text (at most 4095 bytes), or defaultValue when the key is absent.
+  std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
+  // Adds or replaces the key; FALSE when the file could not be written.
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+  // Several keys in one replacement of the file.
+  BOOL WriteProfileStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& entries);
+  std::string SettingsFilePath() const;
+
+  HICON LoadIcon(UINT id) const;
+  BOOL Enable3dControlsStatic() { return TRUE; }  // this toolkit always draws in three dimensions
+
+  // Commands that no window handled (ID_HELP) reach the application's own table.
+  virtual BOOL OnCmdMsg(UINT id, UINT code);
+  void OnHelp() {}  // no help file is installed with programs on this platform
+
+  const char* m_pszAppName = nullptr;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  std::string m_appName;
+  std::unique_ptr<ProfileFile> m_profile;
+  ProfileFile& Profile();
+};
+
+CWinApp* AfxGetApp();
+const char* AfxGetAppName();
+
+// An OK box with the exclamation icon, captioned with the application name, owned by the
+// active window of the program.
+int AfxMessageBox(UINT stringId, UINT type = MB_OK);
+int AfxMessageBox(const char* text, UINT type = MB_OK);
+
+// Network start-up: TRUE when the socket layer can be used.
+BOOL AfxSocketInit();
+void AfxEnableControlContainer();
+
+// The process's command line as one string: the arguments joined by blanks, those holding a
+// blank or empty in double quotes.
+const char* GetCommandLineA();
+
+// Sets up the toolkit, names the application and records the command line; then, in
+// AfxWinMain, runs the application object.
+void AfxWinInit(int& argc, char** argv);
+int AfxWinMain(int argc, char** argv);

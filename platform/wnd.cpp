@@ -1,0 +1,98 @@
+#include "platform/wnd.h"
+
+#include <QWidget>
+
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/window_binding.h"
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() = default;
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const CurrentMessage outer = m_current;
+  m_current = {message, wParam, lParam};
+  LRESULT result = 0;
+  if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+  m_current = outer;
+  return result;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_binding ? WindowProc(message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  return m_binding ? m_binding->DefaultProc(message, wParam, lParam) : 0;
+}
+
+LRESULT CWnd::Default() { return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam); }
+
+void CWnd::SetWindowText(const char* text) {
+  if (m_binding) m_binding->SetText(text ? text : "");
+}
+
+std::string CWnd::GetWindowText() const { return m_binding ? m_binding->Text() : std::string(); }
+
+CWnd* CWnd::GetDlgItem(int id) const { return m_binding ? m_binding->FindChild(id) : nullptr; }
+
+int CWnd::GetDlgCtrlID() const { return m_binding ? m_binding->ControlId() : 0; }
+
+void CWnd::InvalidateRect(const RECT* rect, BOOL) {
+  if (!m_binding) return;
+  QWidget* widget = m_binding->Widget();
+  if (rect)
+    widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+  else
+    widget->update();
+}
+
+BOOL CWnd::IsIconic() const { return m_binding && m_binding->Widget()->isMinimized(); }
+
+BOOL CWnd::IsWindowVisible() const { return m_binding && m_binding->Widget()->isVisible(); }
+
+BOOL CWnd::IsWindowEnabled() const {
+  return m_binding && m_binding->Widget()->isEnabled() && m_binding->modalChildren == 0;
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+  *rect = {};
+  if (!m_binding) return;
+  const QSize size = m_binding->Widget()->size();
+  *rect = {0, 0, size.width(), size.height()};
+}
+
+void CWnd::GetWindowRect(RECT* rect) const {
+  *rect = {};
+  if (!m_binding) return;
+  const QRect frame = m_binding->Widget()->frameGeometry();
+  *rect = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+CDC* CWnd::GetDC() {
+  if (!m_binding) return nullptr;
+  std::unique_ptr<PaintSurface> surface = m_binding->ClientSurface();
+  return surface ? WindowBinding::NewDC(std::move(surface)) : nullptr;
+}
+
+int CWnd::ReleaseDC(CDC* dc) {
+  delete dc;  // the surface shows what was drawn as it goes
+  return dc ? 1 : 0;
+}
+
+UINT CWnd::SetTimer(UINT id, UINT elapse) { return m_binding ? m_binding->StartTimer(id, elapse) : 0; }
+
+BOOL CWnd::KillTimer(UINT id) { return m_binding && m_binding->StopTimer(id); }
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) { return m_binding ? m_binding->SystemMenu(revert) : nullptr; }
+
+void CWnd::DragAcceptFiles(BOOL accept) {
+  if (m_binding) m_binding->AcceptDrops(accept);
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+  return RunMessageBox(this, text, caption, type);
+}

@@ -1,0 +1,8 @@
+// The activity lamp: a rectangle in the main window's client area, red while a read runs.
+#pragma once
+
+#include "platform/afx_types.h"
+
+constexpr RECT kLampRect = {15, 17, 30, 25};  // 15 x 8 pixels, left of the file selector
+constexpr COLORREF kLampReading = RGB(255, 0, 0);
+constexpr COLORREF kLampIdle = RGB(0, 255, 0);

@@ -1,0 +1,20 @@
+#include "tail/shared_state.h"
+
+#include <cstring>
+
+char g_curFile[kPathBufferBytes] = "";
+char* g_textBuf = nullptr;
+FileTime g_lastMtime = kNoSnapshotTime;
+std::int64_t g_lastSize = 0;
+
+void ResetSnapshotState() {
+  g_lastMtime = kNoSnapshotTime;
+  g_lastSize = 0;
+}
+
+bool SetCurFile(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length >= sizeof g_curFile) return false;
+  std::memcpy(g_curFile, path, length + 1);
+  return true;
+}

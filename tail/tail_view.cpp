@@ -1,0 +1,60 @@
+// The main window's tail view: the change test and read, the view and title update, the lamp,
+// and the two handlers that run them.
+#include "tail/lamp.h"
+#include "tail/shared_state.h"
+#include "tail/tail_reader.h"
+#include "tail/title.h"
+#include "ui/resource.h"
+#include "ui/tail_dlg.h"
+#include "watchlist/watch_list_store.h"
+
+bool CTailDlg::ReadTail(const char* path, char* buffer) {
+  const FileStatus status = QueryFileStatus(path);
+  if (!SnapshotIsStale(status, g_lastMtime, g_lastSize)) return false;
+  DrawLamp(kLampReading);
+  InvalidateRect(nullptr, FALSE);
+  Sleep(10);
+  ReadTailSnapshot(path, status.size, buffer, kTextBufferBytes);
+  g_lastMtime = status.mtime;
+  g_lastSize = status.size;
+  DrawLamp(kLampIdle);
+  return true;
+}
+
+void CTailDlg::ShowSnapshot() {
+  CWnd* view = GetDlgItem(IDC_TEXT);
+  view->SetWindowText(g_textBuf);
+  // Past the end of any snapshot the buffer can hold, so the caret lands at the end with
+  // nothing selected.
+  view->SendMessage(EM_SETSEL, kTextBufferBytes, kTextBufferBytes);
+  view->SendMessage(EM_SCROLLCARET);
+  char title[1024];
+  FormatTitle(title, sizeof title, kTitlePrefix, g_lastSize, g_curFile);
+  SetWindowText(title);
+}
+
+void CTailDlg::DrawLamp(COLORREF color) {
+  CDC* dc = GetDC();
+  if (!dc) return;
+  dc->FillSolidRect(&kLampRect, color);
+  dc->FrameRect(&kLampRect, m_pLampBrush);
+  ReleaseDC(dc);
+}
+
+void CTailDlg::OnTimer(UINT) {
+  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+  Default();
+}
+
+void CTailDlg::OnSelchangeFile() {
+  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
+  const int item = selector->GetCurSel();
+  char path[kPathBufferBytes];
+  // An item too long for the buffer is refused like no selection, never cut.
+  if (item != CB_ERR && selector->GetLBText(item, path, sizeof path) != CB_ERR) {
+    SaveCurFile(path);
+    SetCurFile(path);
+  }
+  ResetSnapshotState();
+  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+}

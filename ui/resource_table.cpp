@@ -1,0 +1,21 @@
+// The program's resource table: templates, strings and the icon.
+#include "ui/icon_images.h"
+#include "ui/resource.h"
+#include "ui/templates.h"
+
+namespace {
+
+const DialogTemplate* const kDialogs[] = {&kAboutBoxTemplate, &kMainDialogTemplate, &kFileListTemplate};
+
+const StringResource kStrings[] = {
+    {IDS_ABOUTBOX, "ﾊﾞｰｼﾞｮﾝ情報(Lvane) (&A)..."},
+    {IDP_SOCKETS_INIT_FAILED, "Windows ｿｹｯﾄの初期化に失敗しました。"},
+};
+
+const IconResource kIcons[] = {
+    {IDR_MAINFRAME, kMainIconImages},
+};
+
+}  // namespace
+
+const ResourceTable kResourceTable = {kDialogs, kStrings, kIcons};

@@ -1,0 +1,97 @@
+// The main window: its message table, initialisation, system menu and painting.
+#include "ui/tail_dlg.h"
+
+#include "tail/lamp.h"
+#include "tail/shared_state.h"
+#include "tail/tail_reader.h"
+#include "ui/about_dlg.h"
+#include "ui/command_line_token.h"
+#include "ui/icon_position.h"
+#include "ui/resource.h"
+#include "watchlist/watch_list_store.h"
+
+const MessageEntry<CTailDlg> CTailDlg::kMessageMap[] = {
+    {WM_SYSCOMMAND, 0, 0, &CTailDlg::OnSysCommand},
+    {WM_PAINT, 0, 0, &CTailDlg::OnPaint},
+    {WM_QUERYDRAGICON, 0, 0, &CTailDlg::OnQueryDragIcon},
+    {WM_COMMAND, BN_CLICKED, IDC_MORE, &CTailDlg::OnMore},
+    {WM_COMMAND, CBN_SELCHANGE, IDC_FILE_COMBO, &CTailDlg::OnSelchangeFile},
+    {WM_TIMER, 0, 0, &CTailDlg::OnTimer},
+    {WM_COMMAND, BN_CLICKED, IDC_NEWLINE, &CTailDlg::OnNewline},
+    {WM_COMMAND, BN_CLICKED, IDC_TIMESTAMP, &CTailDlg::OnTimestamp},
+    {WM_DROPFILES, 0, 0, &CTailDlg::OnDropFiles},
+};
+
+CTailDlg::CTailDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
+
+BOOL CTailDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return DispatchMessageMap<CTailDlg>(kMessageMap, *this, message, wParam, lParam, result) ||
+         CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+BOOL CTailDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+
+  if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
+    char aboutItem[256];
+    if (AfxLoadString(IDS_ABOUTBOX, aboutItem, sizeof aboutItem) > 0) {
+      systemMenu->AppendMenu(MF_SEPARATOR);
+      systemMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, aboutItem);
+    }
+  }
+
+  SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+  SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+  DragAcceptFiles(TRUE);
+
+  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
+  for (const std::string& path : LoadWatchList()) selector->AddString(path.c_str());
+  RestoreCurFile(*selector);
+
+  // A file named on the command line wins over the restored one; it joins the selector only.
+  char argument[kPathBufferBytes];
+  GetArg(GetCommandLineA(), argument, 2);
+  if (argument[0] != '\0' && SetCurFile(argument)) {
+    if (selector->FindStringExact(-1, argument) == CB_ERR) selector->AddString(argument);
+    const int item = selector->FindStringExact(-1, argument);
+    if (item != CB_ERR) selector->SetCurSel(item);
+  }
+
+  // Made once for the process and kept until it ends, as every refresh reuses them.
+  if (!g_textBuf) g_textBuf = new char[kTextBufferBytes];
+  static CBrush lampFrame(RGB(0, 0, 0));
+  m_pLampBrush = &lampFrame;
+
+  SetTimer(1, 500);
+  return TRUE;
+}
+
+const char* CTailDlg::GetArg(const char* line, char* out, int n) {
+  return GetCommandLineToken(line, out, kPathBufferBytes, n);
+}
+
+void CTailDlg::OnSysCommand(UINT id, LPARAM) {
+  if ((id & 0xFFF0) == IDM_ABOUTBOX) {
+    CAboutDlg about;
+    about.DoModal();
+  } else {
+    Default();
+  }
+}
+
+void CTailDlg::OnPaint() {
+  if (IsIconic()) {
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    RECT client;
+    GetClientRect(&client);
+    const IconOrigin origin = CenteredIconOrigin(client, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    dc.DrawIcon(origin.x, origin.y, m_hIcon);
+  } else {
+    DrawLamp(kLampIdle);
+    Default();
+  }
+}
+
+HICON CTailDlg::OnQueryDragIcon() { return m_hIcon; }

@@ -1,0 +1,46 @@
+// CTailDlg: the main window. Its handlers live beside the work they do: the tail view in tail/,
+// the watch list editor and drops in watchlist/, the mark lines in mark/.
+#pragma once
+
+#include "platform/afx.h"
+
+class CTailDlg : public CDialog {
+ public:
+  explicit CTailDlg(CWnd* parent = nullptr);
+
+  BOOL OnInitDialog() override;
+
+  // Command-line token n (from 1) of line into out (1024 bytes): see GetCommandLineToken.
+  const char* GetArg(const char* line, char* out, int n);
+
+  // The shell of the window.
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnPaint();
+  HICON OnQueryDragIcon();
+
+  // The tail view.
+  bool ReadTail(const char* path, char* buffer);
+  void ShowSnapshot();
+  void DrawLamp(COLORREF color);
+  void OnTimer(UINT id);
+  void OnSelchangeFile();
+
+  // The watch list.
+  void OnMore();
+  void OnDropFiles(HDROP drop);
+
+  // Mark lines.
+  void WriteMark(int withTime);
+  void OnNewline();
+  void OnTimestamp();
+
+ protected:
+  void DoDataExchange() override {}
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  static const MessageEntry<CTailDlg> kMessageMap[];
+
+  CBrush* m_pLampBrush = nullptr;  // frames the lamp; made once, lives as long as the process
+  HICON m_hIcon;
+};

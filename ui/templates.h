@@ -1,0 +1,11 @@
+// The dialog templates, looked up by id through the resource table.
+#pragma once
+
+#include "platform/resources.h"
+
+extern const DialogTemplate kMainDialogTemplate;  // IDD_MAIN_DIALOG
+extern const DialogTemplate kAboutBoxTemplate;    // IDD_ABOUTBOX
+extern const DialogTemplate kFileListTemplate;    // IDD_FILE_LIST, with the watch list editor
+
+// Every resource of the program.
+extern const ResourceTable kResourceTable;

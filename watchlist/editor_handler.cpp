@@ -1,0 +1,14 @@
+// The main window's "もっと" button: the watch list editor, then the selector filled anew.
+#include "ui/resource.h"
+#include "ui/tail_dlg.h"
+#include "watchlist/file_list_dlg.h"
+#include "watchlist/watch_list_store.h"
+
+void CTailDlg::OnMore() {
+  CFileListDlg editor;
+  editor.DoModal();
+  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
+  selector->ResetContent();
+  for (const std::string& path : LoadWatchList()) selector->AddString(path.c_str());
+  RestoreCurFile(*selector);
+}

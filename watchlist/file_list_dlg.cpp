@@ -1,0 +1,58 @@
+#include "watchlist/file_list_dlg.h"
+
+#include <string>
+#include <vector>
+
+#include "tail/shared_state.h"
+#include "ui/resource.h"
+#include "watchlist/watch_list_store.h"
+
+const MessageEntry<CFileListDlg> CFileListDlg::kMessageMap[] = {
+    {WM_COMMAND, BN_CLICKED, IDC_DELETE, &CFileListDlg::OnDelete},
+};
+
+CFileListDlg::CFileListDlg() : CDialog(IDD_FILE_LIST) {}
+
+BOOL CFileListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  return DispatchMessageMap<CFileListDlg>(kMessageMap, *this, message, wParam, lParam, result) ||
+         CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+CListBox& CFileListDlg::List() { return *static_cast<CListBox*>(GetDlgItem(IDC_FILE_LIST)); }
+
+BOOL CFileListDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (const std::string& path : LoadWatchList()) List().AddString(path.c_str());
+  return TRUE;
+}
+
+void CFileListDlg::OnOK() {
+  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
+  if (dialog.DoModal() != IDOK) return;
+  const std::string path = dialog.GetPathName();
+  if (path.size() >= kPathBufferBytes) return;
+  if (List().FindStringExact(-1, path.c_str()) != LB_ERR) {
+    MessageBox("既にファイルリストに存在します。", nullptr, MB_OK);
+    return;
+  }
+  List().AddString(path.c_str());
+  SaveList();
+}
+
+void CFileListDlg::OnDelete() {
+  const int item = List().GetCurSel();
+  if (item == LB_ERR) {
+    MessageBox("監視対象から削除するファイルを選択してください。", nullptr, MB_OK);
+    return;
+  }
+  List().DeleteString(item);
+  SaveList();
+}
+
+void CFileListDlg::SaveList() {
+  std::vector<std::string> paths;
+  char path[kPathBufferBytes];
+  for (int i = 0; i < List().GetCount(); ++i)
+    if (List().GetText(i, path, sizeof path) != LB_ERR) paths.emplace_back(path);
+  SaveWatchList(paths);
+}
