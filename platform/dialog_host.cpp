@@ -111,6 +111,7 @@ void DialogHost::Present(bool focusFirstTabStop) {
     move(at);
   }
   show();
+  activateWindow();
   if (!focusFirstTabStop) return;
   for (const DialogControl& control : m_controls) {
     QWidget* widget = control.binding->Widget();

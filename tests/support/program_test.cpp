@@ -1,0 +1,45 @@
+#include "tests/support/program_test.h"
+
+#include "app/tail_app.h"
+#include "platform/testing.h"
+#include "tail/shared_state.h"
+#include "ui/resource.h"
+
+void ProgramTest::SetUp() {
+  WindowTest::SetUp();
+  g_curFile[0] = '\0';
+  ResetSnapshotState();
+  SetCommandLine({"lvane"});
+}
+
+void ProgramTest::TearDown() {
+  AfxSetSleepObserverForTesting(nullptr);
+  AfxFailSocketStartupForTesting(false);
+  WindowTest::TearDown();
+}
+
+void ProgramTest::SetCommandLine(const std::vector<std::string>& arguments) {
+  std::vector<const char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  AfxSetCommandLineForTesting(static_cast<int>(argv.size()), argv.data());
+}
+
+int ProgramTest::RunMainWindow(CTailDlg& dialog, const std::function<void()>& body) {
+  theApp.m_pMainWnd = &dialog;
+  return RunModal(dialog, body);
+}
+
+CComboBox& ProgramTest::Selector(CTailDlg& dialog) {
+  return *static_cast<CComboBox*>(dialog.GetDlgItem(IDC_FILE_COMBO));
+}
+
+CWnd& ProgramTest::View(CTailDlg& dialog) { return *dialog.GetDlgItem(IDC_TEXT); }
+
+std::vector<std::string> ProgramTest::Items(CTailDlg& dialog) {
+  std::vector<std::string> items;
+  CComboBox& selector = Selector(dialog);
+  char text[4096];
+  for (int i = 0; i < selector.GetCount(); ++i)
+    if (selector.GetLBText(i, text, sizeof text) >= 0) items.emplace_back(text);
+  return items;
+}

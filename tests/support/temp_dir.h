@@ -1,0 +1,24 @@
+// A fresh folder for one test, removed with everything in it afterwards, and whole-file reads and
+// writes of bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return m_path; }
+  std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+void AppendBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
