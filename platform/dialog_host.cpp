@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QSysInfo>
 #include <QUrl>
 #include <QWindow>
 
@@ -29,12 +30,34 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& dialog) {
   return flags;
 }
 
+// The file name a file URL gives on this machine, or "" for one that names no local file. The
+// bytes come from the URL's percent-encoded path, so a name that is not valid UTF-8 keeps them.
+std::string LocalFileName(const QUrl& url) {
+  if (!url.isLocalFile()) return {};
+  const QString host = url.host();
+  if (!host.isEmpty() && host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) != 0 &&
+      host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0)
+    return {};
+  const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  if (name.contains('\0')) return {};  // no file name holds a zero byte
+  return std::string(name.constData(), static_cast<std::size_t>(name.size()));
+}
+
 std::vector<std::string> LocalFileNames(const QMimeData* data) {
   std::vector<std::string> names;
   if (!data || !data->hasUrls()) return names;
   for (const QUrl& url : data->urls())
-    if (url.isLocalFile()) names.push_back(ToPath(url.toLocalFile()));
+    if (std::string name = LocalFileName(url); !name.empty()) names.push_back(std::move(name));
   return names;
+}
+
+// The names are only read, never taken: the source is told they were copied, so that it does
+// not remove the files after a drop it proposed as a move.
+bool AcceptAsCopy(QDropEvent* event) {
+  if (LocalFileNames(event->mimeData()).empty() || !(event->possibleActions() & Qt::CopyAction)) return false;
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  return true;
 }
 
 // Draws into the window's drawing layer; when done, the window shows the area drawn.
@@ -266,18 +289,14 @@ void DialogHost::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void DialogHost::dragEnterEvent(QDragEnterEvent* event) {
-  if (LocalFileNames(event->mimeData()).empty()) return event->ignore();
-  event->acceptProposedAction();
+  if (!AcceptAsCopy(event)) event->ignore();
 }
 
 void DialogHost::dragMoveEvent(QDragMoveEvent* event) {
-  if (LocalFileNames(event->mimeData()).empty()) return event->ignore();
-  event->acceptProposedAction();
+  if (!AcceptAsCopy(event)) event->ignore();
 }
 
 void DialogHost::dropEvent(QDropEvent* event) {
-  std::vector<std::string> names = LocalFileNames(event->mimeData());
-  if (names.empty()) return event->ignore();
-  event->acceptProposedAction();
-  Dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(NewDropHandle(std::move(names))));
+  if (!AcceptAsCopy(event)) return event->ignore();
+  Dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(NewDropHandle(LocalFileNames(event->mimeData()))));
 }

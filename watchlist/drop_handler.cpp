@@ -1,38 +1,54 @@
 // Files dropped onto the main window join the selector and the stored list; the last one
 // becomes the current file, shown at the next tick.
-#include <string>
+#include <cstring>
 
+#include "platform/afx.h"
 #include "tail/shared_state.h"
 #include "ui/resource.h"
 #include "ui/tail_dlg.h"
 #include "watchlist/watch_list_store.h"
 
+namespace {
+
+// The number of entry keys in front of the end marker, whether or not the program can use what
+// they hold (a stored path too long to load still counts), so that a new entry overwrites none.
+int StoredEntryCount() {
+  int n = 0;
+  while (AfxGetApp()->GetProfileString(kWatchListSection, EntryKey(n).c_str(), kEndMarker) != kEndMarker) ++n;
+  return n;
+}
+
+}  // namespace
+
 void CTailDlg::OnDropFiles(HDROP drop) {
   auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
-  // New entries go after the stored list, which the selector may not match (a command-line file
-  // is listed but not stored): numbering from the selector could put them behind the end marker.
-  int next = static_cast<int>(LoadWatchList().size());
   const UINT count = DragQueryFile(drop, kDragQueryCount, nullptr, 0);
   char name[2048];
-  std::string last;
-  bool lastFits = false;
+  char last[kPathBufferBytes];
+  bool anyName = false;
   for (UINT i = 0; i < count; ++i) {
     const UINT length = DragQueryFile(drop, i, name, sizeof name);
     name[length] = '\0';
-    last = name;
-    // A name too long for the program's path buffers is left out, never cut into another path.
-    lastFits = length < kPathBufferBytes;
-    if (!lastFits) continue;
+    // A name too long for the program's path buffers is left out as if it had not been
+    // dropped: cutting it would name a different file.
+    if (length >= kPathBufferBytes) continue;
+    std::memcpy(last, name, length + 1);
+    anyName = true;
     if (selector->FindStringExact(-1, name) == CB_ERR) {
       selector->AddString(name);
-      AppendWatchList(next++, name);
+      // Numbered after the stored list as it stands, not after the selector, which can list more
+      // (a command-line file is listed but not stored): numbering from the selector would put
+      // the entry behind the end marker, where the next load does not see it. Counting anew for
+      // each name also keeps a name that could not be stored from leaving a gap.
+      AppendWatchList(StoredEntryCount(), name);
     }
   }
   DragFinish(drop);
-  if (count == 0 || !lastFits) return;
+  // A drop of nothing usable changes nothing.
+  if (!anyName) return;
 
-  const int item = selector->FindStringExact(-1, last.c_str());
+  const int item = selector->FindStringExact(-1, last);
   if (item != CB_ERR) selector->SetCurSel(item);
   ResetSnapshotState();
-  SetCurFile(last.c_str());
+  SetCurFile(last);
 }
