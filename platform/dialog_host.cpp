@@ -133,6 +133,7 @@ void DialogHost::Present(bool focusFirstTabStop) {
     if (parentWidget()) at = parentWidget()->mapToGlobal(at);
     move(at);
   }
+  setWindowModality(Qt::ApplicationModal);  // before showing: a window shown first is not modal
   show();
   activateWindow();
   if (!focusFirstTabStop) return;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
+#include <QDialog>
 #include <QTimer>
 
 #include <cstdlib>
@@ -27,14 +28,16 @@ void ProcessEventsFor(int ms) {
 
 QWidget* ActiveModal() { return QApplication::activeModalWidget(); }
 
-void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
-  // Polls from a timer, so it also fires inside the modal window's own loop.
+namespace {
+
+// Polls from a timer, so it also fires inside the new window's own loop.
+void AnswerNext(std::function<QWidget*()> current, std::function<void(QWidget*)> answer, int timeoutMs) {
   auto* poll = new QTimer;
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
-  QWidget* before = ActiveModal();
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, before, answer, timeoutMs] {
-    QWidget* modal = ActiveModal();
+  QWidget* before = current();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, before, current, answer, timeoutMs] {
+    QWidget* modal = current();
     if (modal && modal != before && modal->isVisible()) {
       poll->stop();
       poll->deleteLater();
@@ -44,10 +47,20 @@ void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
     if (clock->elapsed() > timeoutMs) {
       poll->stop();
       poll->deleteLater();
-      ADD_FAILURE() << "no modal window opened";
+      ADD_FAILURE() << "no window opened to answer (" << (before ? before->metaObject()->className() : "none") << " on top)";
     }
   });
   poll->start(10);
+}
+
+}  // namespace
+
+void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs) {
+  AnswerNext(ActiveModal, std::move(answer), timeoutMs);
+}
+
+void AnswerNextPopup(std::function<void(QWidget*)> answer, int timeoutMs) {
+  AnswerNext([] { return QApplication::activePopupWidget(); }, std::move(answer), timeoutMs);
 }
 
 int RunModal(CDialog& dialog, const std::function<void()>& body) {
@@ -67,10 +80,33 @@ void PressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
 
 void Click(QWidget* target) { QTest::mouseClick(target, Qt::LeftButton); }
 
-void WindowTest::SetUp() { setenv("XDG_CONFIG_HOME", m_dir.path().c_str(), 1); }
+namespace {
+constexpr int kWatchdogMs = 30000;
+}
+
+void WindowTest::SetUp() {
+  setenv("XDG_CONFIG_HOME", m_dir.path().c_str(), 1);
+  // A test that leaves a modal window waiting for input would hang: end its loops instead.
+  m_watchdog = new QTimer;
+  m_watchdog->setSingleShot(true);
+  QObject::connect(m_watchdog, &QTimer::timeout, [] {
+    ADD_FAILURE() << "the test still waited on a window after " << kWatchdogMs << " ms";
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    while (QWidget* modal = ActiveModal()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->done(-1);
+      } else {
+        modal->hide();
+      }
+      QCoreApplication::processEvents();
+    }
+  });
+  m_watchdog->start(kWatchdogMs);
+}
 
 // Every window a test opens must be closed again by the test.
 void WindowTest::TearDown() {
+  delete m_watchdog;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (!widget->isVisible()) continue;
     ADD_FAILURE() << "a window was left open: " << widget->windowTitle().toStdString();

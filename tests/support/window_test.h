@@ -22,6 +22,8 @@ void ProcessEventsFor(int ms);
 // Runs answer on the next modal window that opens (a dialog, a message box, a file dialog), from
 // inside its loop; the answer is expected to end it. Fails the test if none opens in time.
 void AnswerNextModal(std::function<void(QWidget*)> answer, int timeoutMs = 5000);
+// The same for the next pop-up menu.
+void AnswerNextPopup(std::function<void(QWidget*)> answer, int timeoutMs = 5000);
 // The modal window now on top, or nullptr.
 QWidget* ActiveModal();
 
@@ -44,4 +46,7 @@ class WindowTest : public ::testing::Test {
   std::string SettingsPath() const;
 
   TempDir m_dir;
+
+ private:
+  class QTimer* m_watchdog = nullptr;
 };
