@@ -2,23 +2,10 @@
 // becomes the current file, shown at the next tick.
 #include <cstring>
 
-#include "platform/afx.h"
 #include "tail/shared_state.h"
 #include "ui/resource.h"
 #include "ui/tail_dlg.h"
 #include "watchlist/watch_list_store.h"
-
-namespace {
-
-// The number of entry keys in front of the end marker, whether or not the program can use what
-// they hold (a stored path too long to load still counts), so that a new entry overwrites none.
-int StoredEntryCount() {
-  int n = 0;
-  while (AfxGetApp()->GetProfileString(kWatchListSection, EntryKey(n).c_str(), kEndMarker) != kEndMarker) ++n;
-  return n;
-}
-
-}  // namespace
 
 void CTailDlg::OnDropFiles(HDROP drop) {
   auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));

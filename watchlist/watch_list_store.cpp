@@ -22,6 +22,12 @@ std::vector<std::string> LoadWatchList() {
   return paths;
 }
 
+int StoredEntryCount() {
+  int n = 0;
+  while (AfxGetApp()->GetProfileString(kWatchListSection, EntryKey(n).c_str(), kEndMarker) != kEndMarker) ++n;
+  return n;
+}
+
 void SaveWatchList(const std::vector<std::string>& paths) {
   std::vector<std::pair<std::string, std::string>> entries;
   entries.reserve(paths.size() + 1);

@@ -18,6 +18,9 @@ std::string EntryKey(int n);
 // The stored paths in entry-number order. A stored path longer than 1023 bytes is left out: no
 // buffer of the program can hold it, and cutting it would name a different file.
 std::vector<std::string> LoadWatchList();
+// The number of entry keys in front of the end marker, whether or not the program can use what
+// they hold (a stored path too long to load still counts), so that a new entry overwrites none.
+int StoredEntryCount();
 // Writes path i under entry key i and the end marker after them, in one replacement of the file.
 void SaveWatchList(const std::vector<std::string>& paths);
 // Writes the path under entry key n and the end marker under n+1.
