@@ -7,6 +7,16 @@
 #include "ui/resource.h"
 #include "watchlist/watch_list_store.h"
 
+namespace {
+
+// The settings file keeps a path only as one line, and the program's path buffers hold 1023
+// bytes: a name beyond either is refused, never cut or changed into another path.
+bool CanStore(const std::string& path) {
+  return path.size() < kPathBufferBytes && path.find_first_of("\r\n") == std::string::npos;
+}
+
+}  // namespace
+
 const MessageEntry<CFileListDlg> CFileListDlg::kMessageMap[] = {
     {WM_COMMAND, BN_CLICKED, IDC_DELETE, &CFileListDlg::OnDelete},
 };
@@ -30,7 +40,10 @@ void CFileListDlg::OnOK() {
   CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
   if (dialog.DoModal() != IDOK) return;
   const std::string path = dialog.GetPathName();
-  if (path.size() >= kPathBufferBytes) return;
+  if (!CanStore(path)) {
+    MessageBox("このファイル名は登録できません。", nullptr, MB_OK);
+    return;
+  }
   if (List().FindStringExact(-1, path.c_str()) != LB_ERR) {
     MessageBox("既にファイルリストに存在します。", nullptr, MB_OK);
     return;
