@@ -20,6 +20,9 @@ class ComboBinding : public ControlBinding {
     combo->setDuplicatesEnabled(true);  // Enter in the edit field must not pick an item
     combo->setCompleter(nullptr);
     combo->lineEdit()->setAcceptDrops(false);
+    // The toolkit picks the item equal to the typed text when editing finishes (Enter, focus
+    // leaving) and reports it as the user's choice; here typed text chooses nothing.
+    QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
     QObject::connect(combo, &QComboBox::activated, combo, [this](int) { Notify(CBN_SELCHANGE); });
   }
 

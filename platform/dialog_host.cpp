@@ -79,13 +79,16 @@ class DrawingSurface : public PaintSurface {
   QRect m_drawn;
 };
 
-// Draws straight onto the window inside its paint event.
+// Draws straight onto the window inside its paint event. What it draws over shows instead of
+// the drawing layer there, being drawn later.
 class PaintEventSurface : public PaintSurface {
  public:
-  explicit PaintEventSurface(QWidget* widget) : m_painter(widget) {}
+  explicit PaintEventSurface(DialogHost& host) : m_host(host), m_painter(&host) {}
   QPainter& Painter() override { return m_painter; }
+  void Drawn(const QRect& area) override { m_host.ClearDrawing(area); }
 
  private:
+  DialogHost& m_host;
   QPainter m_painter;
 };
 
@@ -229,21 +232,38 @@ std::unique_ptr<PaintSurface> DialogHost::ClientSurface() { return std::make_uni
 
 std::unique_ptr<PaintSurface> DialogHost::PaintEventSurface() {
   if (!m_inPaintEvent) return ClientSurface();
-  return std::make_unique<::PaintEventSurface>(this);
+  return std::make_unique<::PaintEventSurface>(*this);
+}
+
+void DialogHost::Invalidate(const QRect* area) {
+  m_paintRequested |= area ? *area : rect();
+  WindowBinding::Invalidate(area);
 }
 
 void DialogHost::ShowDrawing(const QRect& area) {
   if (m_inPaintEvent || area.isEmpty() || !isVisible()) return;  // the paint event shows it anyway
-  m_showingDrawing = true;
+  m_showingDrawing = area;
   repaint(area);
-  m_showingDrawing = false;
+  m_showingDrawing = QRect();
 }
 
-void DialogHost::paintEvent(QPaintEvent*) {
-  if (!m_showingDrawing) {
+void DialogHost::ClearDrawing(const QRect& area) {
+  QPainter painter(&m_drawing);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(area, Qt::transparent);
+}
+
+void DialogHost::paintEvent(QPaintEvent* event) {
+  if (m_showingDrawing.isEmpty()) {
+    m_paintRequested = QRegion();
     m_inPaintEvent = true;
     Dispatch(WM_PAINT);
     m_inPaintEvent = false;
+  } else {
+    // Showing a drawing at once also paints what was waiting to be painted: that part is asked
+    // for again, so it gets its WM_PAINT later from the loop, as it would have.
+    const QRegion waiting = (event->region() - m_showingDrawing) + (event->region() & m_paintRequested);
+    if (!waiting.isEmpty()) update(waiting);
   }
   QPainter painter(this);
   painter.drawImage(0, 0, m_drawing);

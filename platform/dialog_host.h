@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QRegion>
 
 #include <vector>
 
@@ -30,8 +31,12 @@ class DialogHost : public QDialog, public WindowBinding {
   void End(int result);
   bool Ending() const { return m_ending; }
 
+  void Invalidate(const QRect* area) override;
+
   // Shows what was drawn into the client surface inside `area`.
   void ShowDrawing(const QRect& area);
+  // Takes `area` out of the drawing layer, as something drawn later covers it.
+  void ClearDrawing(const QRect& area);
   QImage& Drawing() { return m_drawing; }
 
  protected:
@@ -56,6 +61,7 @@ class DialogHost : public QDialog, public WindowBinding {
   // What the program drew through GetDC; shown over the background until drawn over again.
   QImage m_drawing;
   bool m_inPaintEvent = false;
-  bool m_showingDrawing = false;
+  QRect m_showingDrawing;     // while a drawing is shown at once: its area
+  QRegion m_paintRequested;   // asked for with InvalidateRect, not painted yet
   bool m_ending = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -17,6 +18,16 @@ QString QtFilter(const FileFilter& filter) {
   return FromAnsi(filter.display) + QStringLiteral(" (") + patterns.join(QChar(' ')) + QChar(')');
 }
 
+// Lists the files a name pattern matches ("*.*" every name, also one without a dot), leaving the
+// filter list as it is: choosing an entry there lists by that entry again.
+void ListMatching(QFileDialog& dialog, const QString& name) {
+  const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
+  if (auto* files = dialog.findChild<QFileSystemModel*>())
+    files->setNameFilters({pattern});
+  else
+    dialog.setNameFilter(pattern);
+}
+
 // A file name typed as a pattern ("*.log") lists the files it matches instead of being chosen.
 class OpenDialog : public QFileDialog {
  public:
@@ -27,8 +38,7 @@ class OpenDialog : public QFileDialog {
     const QStringList chosen = selectedFiles();
     const QString name = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
     if (IsFileNamePattern(ToPath(name))) {
-      const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
-      setNameFilter(pattern);
+      ListMatching(*this, name);
       return;
     }
     QFileDialog::accept();
@@ -57,6 +67,8 @@ int CFileDialog::DoModal() {
   for (const FileFilter& filter : ParseFileFilter(m_filter)) filters << QtFilter(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!m_fileName.empty()) dialog.selectFile(FromPath(m_fileName));
+  // An initial name that is a pattern chooses what is listed first.
+  if (IsFileNamePattern(m_fileName)) ListMatching(dialog, FromPath(m_fileName));
 
   ModalScope scope(nullptr, owner);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;

@@ -3,13 +3,39 @@
 #include <QKeyEvent>
 #include <QStyle>
 
+namespace {
+
+// The view's own vertical bar, kept hidden. Every change of its range, steps or value shows on
+// the bar at the left, also those made with its signals blocked (scrolling to the caret) and the
+// page step, which the view sets after the range.
+class MirroredScrollBar : public QScrollBar {
+ public:
+  explicit MirroredScrollBar(QScrollBar* shown) : QScrollBar(Qt::Vertical), m_shown(shown) {}
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    QScrollBar::sliderChange(change);
+    m_shown->setRange(minimum(), maximum());
+    m_shown->setPageStep(pageStep());
+    m_shown->setSingleStep(singleStep());
+    m_shown->setValue(value());
+    m_shown->setEnabled(maximum() > minimum());
+  }
+
+ private:
+  QScrollBar* m_shown;
+};
+
+}  // namespace
+
 ViewEdit::ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn)
     : QPlainTextEdit(parent), m_wantReturn(wantReturn) {
   setTabChangesFocus(true);
   if (!leftScrollBar) return;
 
-  QScrollBar* own = verticalScrollBar();
   m_leftBar = new QScrollBar(Qt::Vertical, this);
+  auto* own = new MirroredScrollBar(m_leftBar);
+  setVerticalScrollBar(own);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   const int width = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   setViewportMargins(width, 0, 0, 0);
@@ -18,13 +44,6 @@ ViewEdit::ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn)
   corner->setFixedWidth(width);
   addScrollBarWidget(corner, Qt::AlignLeft);
 
-  connect(own, &QScrollBar::rangeChanged, m_leftBar, [this, own](int min, int max) {
-    m_leftBar->setRange(min, max);
-    m_leftBar->setPageStep(own->pageStep());
-    m_leftBar->setSingleStep(own->singleStep());
-    m_leftBar->setEnabled(max > min);
-  });
-  connect(own, &QScrollBar::valueChanged, m_leftBar, &QScrollBar::setValue);
   connect(m_leftBar, &QScrollBar::valueChanged, own, &QScrollBar::setValue);
   m_leftBar->setEnabled(false);
 }

@@ -128,6 +128,8 @@ void AfxWinInit(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
   LoadToolkitTranslations();
   g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
+  // An application built without a name (before the toolkit was up) takes the executable's.
+  if (g_app && (!g_app->m_pszAppName || !*g_app->m_pszAppName)) g_app->m_pszAppName = g_executableStem.c_str();
   g_commandLine = JoinCommandLine(argc, argv);
 }
 

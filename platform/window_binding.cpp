@@ -45,6 +45,13 @@ CMenu* WindowBinding::SystemMenu(BOOL) { return nullptr; }
 
 void WindowBinding::AcceptDrops(BOOL accept) { Widget()->setAcceptDrops(accept); }
 
+void WindowBinding::Invalidate(const QRect* area) {
+  if (area)
+    Widget()->update(*area);
+  else
+    Widget()->update();
+}
+
 UINT WindowBinding::StartTimer(UINT id, UINT elapse) {
   if (!m_timers) m_timers = std::make_unique<TimerRelay>(*this);
   m_timers->Start(id, elapse);

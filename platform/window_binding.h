@@ -38,6 +38,8 @@ class WindowBinding {
   bool StopTimer(UINT id);
   virtual CMenu* SystemMenu(BOOL revert);
   virtual void AcceptDrops(BOOL accept);
+  // Asks for a paint of area (nullptr: all of the window) from the loop.
+  virtual void Invalidate(const QRect* area);
 
   // Device contexts; a top-level window supplies them for itself and its children.
   virtual std::unique_ptr<PaintSurface> ClientSurface() { return nullptr; }

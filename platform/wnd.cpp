@@ -43,11 +43,9 @@ int CWnd::GetDlgCtrlID() const { return m_binding ? m_binding->ControlId() : 0; 
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL) {
   if (!m_binding) return;
-  QWidget* widget = m_binding->Widget();
-  if (rect)
-    widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  else
-    widget->update();
+  if (!rect) return m_binding->Invalidate(nullptr);
+  const QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+  m_binding->Invalidate(&area);
 }
 
 BOOL CWnd::IsIconic() const { return m_binding && m_binding->Widget()->isMinimized(); }

@@ -1,0 +1,287 @@
+// Message boxes, the file-open dialog and the profile functions of the application object.
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "tests/platform_fixture.h"
+#include "tests/support/file_dialog_answer.h"
+
+namespace {
+
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+using ::testing::Contains;
+
+// What a message box showed, and the key that ended it.
+struct BoxSeen {
+  bool opened = false;
+  QWidget* owner = nullptr;
+  QString caption;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool ownerEnabled = true;
+};
+
+std::shared_ptr<BoxSeen> AnswerBox(int key, const CWnd* owner = nullptr) {
+  auto seen = std::make_shared<BoxSeen>();
+  AnswerNextModal([seen, key, owner](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seen->opened = true;
+    seen->owner = box->parentWidget();
+    seen->caption = box->windowTitle();
+    seen->text = box->text();
+    seen->format = box->textFormat();
+    seen->icon = box->icon();
+    seen->ownerEnabled = !owner || owner->IsWindowEnabled();
+    PressKey(box, key);
+  });
+  return seen;
+}
+
+struct BoxCase {
+  const char* name;
+  const char* caption;  // nullptr: none given
+  UINT type;
+  int key;  // what ends the box
+  const char* shownCaption;
+  QMessageBox::Icon icon;
+};
+
+class MessageBoxes : public PlatformTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(MessageBoxes, AreOwnedByTheCallerShowPlainTextAndGiveOk) {
+  const BoxCase& row = GetParam();
+  ProbeDialog dialog;
+  std::shared_ptr<BoxSeen> seen;
+  QWidget* window = nullptr;
+  int result = 0;
+  RunModal(dialog, [&] {
+    window = dialog.Widget();
+    seen = AnswerBox(row.key, &dialog);
+    result = dialog.MessageBox("<b>ファイル</b>が\nありません", row.caption, row.type);
+    EXPECT_TRUE(dialog.IsWindowEnabled());
+    dialog.EndDialog(IDOK);
+  });
+  ASSERT_TRUE(seen->opened);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(seen->owner, window);
+  EXPECT_EQ(seen->caption, QString::fromUtf8(row.shownCaption));
+  EXPECT_EQ(seen->text, QStringLiteral("<b>ファイル</b>が\nありません"));
+  EXPECT_EQ(seen->format, Qt::PlainText);
+  EXPECT_EQ(seen->icon, row.icon);
+  EXPECT_FALSE(seen->ownerEnabled) << "the owner takes no input while its box is open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, MessageBoxes,
+    ::testing::Values(BoxCase{"CaptionGiven", "Lorvane", MB_OK, Qt::Key_Return, "Lorvane", QMessageBox::NoIcon},
+                      BoxCase{"NoCaptionIsTheAppName", nullptr, MB_OK, Qt::Key_Return, "platform_tests",
+                              QMessageBox::NoIcon},
+                      BoxCase{"Exclamation", "注意", MB_OK | MB_ICONEXCLAMATION, Qt::Key_Return, "注意",
+                              QMessageBox::Warning},
+                      BoxCase{"EscapeGivesOk", nullptr, MB_OK | MB_ICONEXCLAMATION, Qt::Key_Escape, "platform_tests",
+                              QMessageBox::Warning}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+class Boxes : public PlatformTest {};
+
+TEST_F(Boxes, AfxMessageBoxWarnsWithTheStringOwnedByTheInnermostModalWindow) {
+  ProbeDialog main;
+  AfxGetApp()->m_pMainWnd = &main;
+  RunModal(main, [&] {
+    std::shared_ptr<BoxSeen> seen = AnswerBox(Qt::Key_Escape);
+    EXPECT_EQ(AfxMessageBox(IDS_WARNING), IDOK);
+    EXPECT_EQ(seen->owner, main.Widget());
+
+    ProbeDialog child(IDD_SMALL);
+    RunModal(child, [&] {
+      seen = AnswerBox(Qt::Key_Return, &child);
+      EXPECT_EQ(AfxMessageBox(IDS_WARNING), IDOK);
+      ASSERT_TRUE(seen->opened);
+      EXPECT_EQ(seen->owner, child.Widget());
+      EXPECT_EQ(seen->caption, QStringLiteral("platform_tests"));
+      EXPECT_EQ(seen->text, QString::fromUtf8(kWarningText));
+      EXPECT_EQ(seen->icon, QMessageBox::Warning);
+      EXPECT_FALSE(seen->ownerEnabled);
+      child.EndDialog(IDOK);
+    });
+    main.EndDialog(IDOK);
+  });
+  EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr) << "the main window is forgotten when it ends";
+
+  std::shared_ptr<BoxSeen> seen = AnswerBox(Qt::Key_Return);
+  EXPECT_EQ(AfxMessageBox(IDS_WARNING), IDOK);
+  EXPECT_TRUE(seen->opened);
+  EXPECT_EQ(seen->owner, nullptr) << "with no window open the box has no owner";
+}
+
+class Profile : public PlatformTest {};
+
+TEST_F(Profile, ReadsTheDefaultUntilWrittenInTheFileNamedAfterTheExecutable) {
+  CWinApp* app = AfxGetApp();
+  EXPECT_EQ(app->SettingsFilePath(), (m_dir.path() / "platform_tests.INI").string());
+  EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", "既定"), "既定");
+  EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", nullptr), "");
+  EXPECT_FALSE(std::filesystem::exists(SettingsPath())) << "reading writes nothing";
+
+  EXPECT_TRUE(app->WriteProfileString("WATCH", "FILE000", "/tmp/ぬれほ.log"));
+  EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", "既定"), "/tmp/ぬれほ.log");
+  EXPECT_EQ(app->GetProfileString("watch", "file000", "既定"), "/tmp/ぬれほ.log") << "names ignore case";
+  EXPECT_TRUE(app->WriteProfileString("WATCH", "FILE000", "/tmp/b.log"));
+  EXPECT_TRUE(app->WriteProfileStrings("WATCH", {{"FILE001", "/tmp/c.log"}, {"CUR_FILE", ""}}));
+  EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", "既定"), "/tmp/b.log");
+  EXPECT_EQ(app->GetProfileString("WATCH", "FILE001", "既定"), "/tmp/c.log");
+  EXPECT_EQ(app->GetProfileString("WATCH", "CUR_FILE", "既定"), "") << "an empty value is not an absent one";
+  EXPECT_EQ(app->GetProfileString("OTHER", "FILE000", "既定"), "既定");
+  const std::string bytes = SettingsBytes();
+  EXPECT_THAT(bytes, ::testing::HasSubstr("FILE000=/tmp/b.log"));
+  EXPECT_THAT(bytes, ::testing::HasSubstr("FILE001=/tmp/c.log"));
+}
+
+// The file-open dialog, answered from inside its loop.
+class FileDialog : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    for (const char* name : {"a.log", "b.txt", "noext", "ぬれほ.log"}) WriteBytes(m_files / name, "x\r\n");
+  }
+  TempDir m_files;
+};
+
+// The names the dialog offers in its folder: those its filter lets through.
+QStringList Offered(QFileDialog* dialog, const QStringList& expected) {
+  ListedNames(dialog, expected);
+  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  QStringList names;
+  const QModelIndex folder = view->rootIndex();
+  for (int row = 0; row < view->model()->rowCount(folder); ++row) {
+    const QModelIndex index = view->model()->index(row, 0, folder);
+    if (!view->isRowHidden(row) && (index.flags() & Qt::ItemIsEnabled)) names << index.data().toString();
+  }
+  return names;
+}
+
+TEST_F(FileDialog, GivesTheFullPathOfTheChosenFile) {
+  ProbeDialog owner;
+  RunModal(owner, [&] {
+    CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
+    auto seen = AnswerFileDialog({"ぬれほ.log", [&](QFileDialog* shown) {
+                                    EXPECT_FALSE(owner.IsWindowEnabled());
+                                    shown->setDirectory(QString::fromStdString(m_files.path().string()));
+                                  }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPathName(), m_files / "ぬれほ.log");
+    EXPECT_EQ(seen->owner, owner.Widget());
+    EXPECT_EQ(seen->fileName, "*.*");
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.EndDialog(IDOK);
+  });
+}
+
+TEST_F(FileDialog, CancelGivesCancel) {
+  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
+  auto seen = CancelFileDialog();
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(seen->opened);
+  EXPECT_EQ(dialog.GetPathName(), "");
+}
+
+TEST_F(FileDialog, NameOfAMissingFileIsTakenWithoutFlags) {
+  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
+  AnswerFileDialog(m_files / "まだない.log");
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.GetPathName(), m_files / "まだない.log");
+}
+
+TEST_F(FileDialog, NameOfAMissingFileIsRefusedWhenTheFileMustExist) {
+  CFileDialog dialog(TRUE, nullptr, "*.*", OFN_FILEMUSTEXIST, "(じぇんぶ)*.*||", nullptr);
+  bool stayedOpen = false;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* shown = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(shown, nullptr);
+    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    // The dialog may warn in a box of its own; that box is closed again.
+    auto* closer = new QTimer(shown);
+    QObject::connect(closer, &QTimer::timeout, [] {
+      if (auto* warning = qobject_cast<QMessageBox*>(ActiveModal())) PressKey(warning, Qt::Key_Escape);
+    });
+    closer->start(10);
+    name->setText(QString::fromStdString(m_files / "まだない.log"));
+    QTest::keyClick(name, Qt::Key_Return);
+    ProcessEventsFor(50);
+    stayedOpen = shown->isVisible();
+    PressKey(shown, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(dialog.GetPathName(), "");
+}
+
+TEST_F(FileDialog, TypedPatternListsWhatItMatchesAndKeepsTheFilters) {
+  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
+  QStringList offered;
+  bool stayedOpen = false;
+  QStringList filters;
+  AnswerNextModal([&](QWidget* modal) {
+    auto* shown = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(shown, nullptr);
+    shown->setDirectory(QString::fromStdString(m_files.path().string()));
+    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    name->setText(QStringLiteral("*.txt"));
+    QTest::keyClick(name, Qt::Key_Return);
+    stayedOpen = shown->isVisible();
+    offered = Offered(shown, {"b.txt"});
+    filters = shown->nameFilters();
+    PressKey(shown, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(offered, QStringList({"b.txt"}));
+  ASSERT_EQ(filters.size(), 1);
+  EXPECT_TRUE(filters[0].startsWith(QStringLiteral("(じぇんぶ)*.*"))) << filters[0].toStdString();
+}
+
+struct ListingCase {
+  const char* name;
+  const char* filter;
+  const char* fileName;
+  QStringList listed;
+  QStringList notListed;
+};
+
+class FileDialogListing : public FileDialog, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(FileDialogListing, ListsWhatTheFilterOrInitialPatternLetsThrough) {
+  const ListingCase& row = GetParam();
+  CFileDialog dialog(TRUE, nullptr, row.fileName, 0, row.filter, nullptr);
+  QStringList offered;
+  AnswerFileDialog({"", [&](QFileDialog* shown) {
+                      shown->setDirectory(QString::fromStdString(m_files.path().string()));
+                      offered = Offered(shown, row.listed);
+                    }});
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_THAT(offered, IsSupersetOf(row.listed));
+  for (const QString& name : row.notListed) EXPECT_THAT(offered, Not(Contains(name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FileDialogListing,
+    ::testing::Values(
+        ListingCase{"EverythingEntry", "(じぇんぶ)*.*||", "*.*", {"a.log", "b.txt", "noext", "ぬれほ.log"}, {}},
+        ListingCase{"StarDotStarListsNamesWithoutADot", "All|*.*||", nullptr, {"a.log", "b.txt", "noext"}, {}},
+        ListingCase{"FirstFilter", "Logs|*.log|Text|*.txt||", nullptr, {"a.log", "ぬれほ.log"}, {"b.txt", "noext"}},
+        ListingCase{"InitialPatternWins", "Logs|*.log||", "*.*", {"a.log", "b.txt", "noext", "ぬれほ.log"}, {}}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

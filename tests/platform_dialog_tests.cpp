@@ -1,0 +1,299 @@
+// The application object and modal dialogs built from templates: placement in dialog units, tab
+// order, texts and styles, keys, ending, ownership and message dispatch.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gmock/gmock.h>
+
+#include "tests/platform_fixture.h"
+
+extern CWinApp theTestApp;
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class Dialog : public PlatformTest {};
+
+// A click as the user makes it: at a point of the window, which finds the widget under it.
+void ClickAt(QWidget* window, QPoint at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); }
+
+QPoint CentreOf(const QWidget* control) { return control->mapTo(control->window(), control->rect().center()); }
+
+TEST(Application, IsTheOneObjectNamedAfterTheExecutable) {
+  EXPECT_EQ(AfxGetApp(), &theTestApp);
+  EXPECT_STREQ(AfxGetAppName(), "platform_tests");
+  EXPECT_STREQ(AfxGetApp()->m_pszAppName, "platform_tests");
+}
+
+TEST_F(Dialog, ControlsStandAtTheirTemplatePlacesInDialogUnits) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    QWidget* window = dialog.Widget();
+    const QRect size = ToPixels(window, TemplateSize(IDD_PROBE));
+    EXPECT_EQ(window->size(), size.size());
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the window has a fixed size";
+    RECT client;
+    dialog.GetClientRect(&client);
+    EXPECT_EQ(client.right, size.width());
+    EXPECT_EQ(client.bottom, size.height());
+
+    for (int id : std::initializer_list<int>{IDOK, IDC_SORTED_LIST, IDC_VIEW, IDC_OTHER, IDCANCEL, IDC_FRAME, IDC_NOTE})
+      EXPECT_EQ(dialog.Widget(id)->geometry(), ToPixels(window, TemplateRect(IDD_PROBE, id))) << "control " << id;
+    // A combo box's template height includes its dropped list.
+    const QRect combo = ToPixels(window, TemplateRect(IDD_PROBE, IDC_SORTED_COMBO));
+    const QRect shown = dialog.Widget(IDC_SORTED_COMBO)->geometry();
+    EXPECT_EQ(shown.topLeft(), combo.topLeft());
+    EXPECT_EQ(shown.width(), combo.width());
+    EXPECT_LT(shown.height(), combo.height());
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, TemplateOrderIsTabOrderStartingAtTheFirstTabStop) {
+  ProbeDialog dialog;
+  std::vector<int> visited;
+  RunModal(dialog, [&] {
+    for (int n = 0; n < 9; ++n) {
+      visited.push_back(FocusedControl(dialog));
+      PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    dialog.EndDialog(IDOK);
+  });
+  EXPECT_THAT(visited, ElementsAre(IDOK, IDC_SORTED_COMBO, IDC_PLAIN_COMBO, IDC_SORTED_LIST, IDC_PLAIN_LIST, IDC_VIEW,
+                                   IDC_OTHER, IDCANCEL, IDOK));
+}
+
+TEST_F(Dialog, ShowsTheTemplatesTextsAndStyles) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    EXPECT_EQ(dialog.GetWindowText(), "プローブ");
+    EXPECT_EQ(dialog.Widget()->windowTitle(), QStringLiteral("プローブ"));
+    auto* ok = qobject_cast<QPushButton*>(dialog.Widget(IDOK));
+    auto* other = qobject_cast<QPushButton*>(dialog.Widget(IDC_OTHER));
+    ASSERT_TRUE(ok && other);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(other->isDefault());
+    EXPECT_EQ(other->text(), QStringLiteral("ほか"));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_OTHER)->GetWindowText(), "ほか");
+    EXPECT_EQ(qobject_cast<QGroupBox*>(dialog.Widget(IDC_FRAME))->title(), QStringLiteral("枠"));
+    auto* note = qobject_cast<QLabel*>(dialog.Widget(IDC_NOTE));
+    EXPECT_EQ(note->text(), QStringLiteral("メモ <b>&"));
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+
+    auto* view = qobject_cast<QPlainTextEdit*>(dialog.Widget(IDC_VIEW));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_EQ(view->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The vertical scroll bar the user sees stands at the left edge.
+    std::vector<QScrollBar*> shownBars;
+    for (QScrollBar* bar : view->findChildren<QScrollBar*>())
+      if (bar->orientation() == Qt::Vertical && bar->isVisible()) shownBars.push_back(bar);
+    ASSERT_EQ(shownBars.size(), 1u);
+    EXPECT_LT(shownBars[0]->mapTo(view, QPoint(0, 0)).x(), view->width() / 2);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, ReadOnlyViewKeepsEnterUnchangedAndPassesTabOn) {
+  ProbeDialog dialog;
+  const int result = RunModal(dialog, [&] {
+    dialog.GetDlgItem(IDC_VIEW)->SetWindowText("一行目\r\n二行目");
+    dialog.Widget(IDC_VIEW)->setFocus();
+    PressKey(QApplication::focusWidget(), Qt::Key_Return);
+    PressKey(QApplication::focusWidget(), Qt::Key_Enter);
+    EXPECT_TRUE(dialog.Widget()->isVisible()) << "Enter in the view does not press the default button";
+    EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW)->GetWindowText(), "一行目\r\n二行目");
+    PressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(FocusedControl(dialog), IDC_OTHER);
+    dialog.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(Dialog, EnterPressesTheFocusedPushButtonElseTheDefaultOne) {
+  ProbeDialog dialog;
+  const int result = RunModal(dialog, [&] {
+    dialog.Widget(IDC_OTHER)->setFocus();
+    PressKey(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    EXPECT_TRUE(dialog.Widget()->isVisible());
+    // From the combo box's edit field Enter presses the default button.
+    dialog.Widget(IDC_SORTED_COMBO)->setFocus();
+    PressKey(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+}
+
+struct EndingCase {
+  const char* name;
+  std::function<void(ProbeDialog&)> act;
+  int result;
+};
+
+class DialogEnding : public PlatformTest, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(DialogEnding, ReturnsTheEndingId) {
+  ProbeDialog dialog;
+  EXPECT_EQ(RunModal(dialog, [&] { GetParam().act(dialog); }), GetParam().result);
+  EXPECT_FALSE(dialog.HasWindow());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, DialogEnding,
+    ::testing::Values(
+        EndingCase{"OkButton", [](ProbeDialog& d) { ClickAt(d.Widget(), CentreOf(d.Widget(IDOK))); }, IDOK},
+        // The cancel button lies inside the group box's frame.
+        EndingCase{"CancelButton", [](ProbeDialog& d) { ClickAt(d.Widget(), CentreOf(d.Widget(IDCANCEL))); },
+                   IDCANCEL},
+        EndingCase{"Escape", [](ProbeDialog&) { PressKey(QApplication::focusWidget(), Qt::Key_Escape); }, IDCANCEL},
+        EndingCase{"CloseBox", [](ProbeDialog& d) { d.Widget()->close(); }, IDCANCEL},
+        EndingCase{"CloseCommand", [](ProbeDialog& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL},
+        EndingCase{"EndDialog", [](ProbeDialog& d) { d.EndDialog(7); }, 7}),
+    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Dialog, GroupBoxLetsClicksThroughToTheButtonsItFrames) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    ClickAt(dialog.Widget(), CentreOf(dialog.Widget(IDC_OTHER)));
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, EndDialogInOnInitDialogEndsBeforeTheWindowShows) {
+  ProbeDialog dialog;
+  bool shown = false;
+  dialog.onInitDialog = [&] {
+    dialog.EndDialog(IDCANCEL);
+    return TRUE;
+  };
+  dialog.onPaint = [&] { shown = true; };
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(dialog.HasWindow());
+}
+
+TEST_F(Dialog, MissingTemplateGivesMinusOne) {
+  ProbeDialog dialog(9999);
+  EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+TEST_F(Dialog, VisibleTemplateStandsAtItsPlace) {
+  ProbeDialog dialog(IDD_PLACED);
+  RunModal(dialog, [&] {
+    const QRect expected = ToPixels(dialog.Widget(), TemplateSize(IDD_PLACED));
+    EXPECT_EQ(dialog.Widget()->frameGeometry().topLeft(), expected.topLeft());
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, ModalChildIsCentredOverItsOwnerWhichIsDisabledMeanwhile) {
+  ProbeDialog owner;
+  RunModal(owner, [&] {
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    ProbeDialog child(IDD_SMALL, &owner);
+    RunModal(child, [&] {
+      EXPECT_FALSE(owner.IsWindowEnabled());
+      EXPECT_TRUE(child.IsWindowEnabled());
+      const QPoint offset = child.Widget()->frameGeometry().center() - owner.Widget()->frameGeometry().center();
+      EXPECT_LE(offset.manhattanLength(), 2) << "offset " << offset.x() << "," << offset.y();
+      child.EndDialog(IDOK);
+    });
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    owner.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, GetDlgItemFindsTheRunningDialogsControls) {
+  ProbeDialog dialog;
+  EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW), nullptr) << "no controls before the window exists";
+  RunModal(dialog, [&] {
+    ASSERT_NE(dialog.GetDlgItem(IDC_VIEW), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW)->GetDlgCtrlID(), IDC_VIEW);
+    EXPECT_NE(dynamic_cast<CComboBox*>(dialog.GetDlgItem(IDC_SORTED_COMBO)), nullptr);
+    EXPECT_NE(dynamic_cast<CListBox*>(dialog.GetDlgItem(IDC_SORTED_LIST)), nullptr);
+    EXPECT_NE(dynamic_cast<CEdit*>(dialog.GetDlgItem(IDC_VIEW)), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(4242), nullptr);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(Dialog, DefaultGivesTheHandlingOfTheMessageBeingHandled) {
+  ProbeDialog dialog;
+  dialog.onSysCommand = [&](UINT) {
+    dialog.SendMessage(WM_TIMER, 5);  // a message handled in between leaves the current one alone
+    dialog.Default();
+  };
+  const int result = RunModal(dialog, [&] {
+    dialog.SendMessage(WM_SYSCOMMAND, 0x0010);  // no default handling: nothing happens
+    EXPECT_TRUE(dialog.HasWindow());
+    dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_THAT(dialog.sysCommands, ElementsAre(0x0010u, SC_CLOSE));
+  EXPECT_THAT(dialog.timerIds, ElementsAre(5u, 5u));
+}
+
+// The table dispatch on its own: WM_COMMAND entries match code and id, others the message only.
+struct Recorder {
+  std::vector<std::string> calls;
+  void OnClicked() { calls.push_back("clicked"); }
+  void OnSelchange() { calls.push_back("selchange"); }
+  void OnTimer(UINT id) { calls.push_back("timer " + std::to_string(id)); }
+  void OnSysCommand(UINT id, LPARAM lParam) {
+    calls.push_back("syscommand " + std::to_string(id) + " " + std::to_string(lParam));
+  }
+};
+
+const MessageEntry<Recorder> kRecorderMap[] = {
+    {WM_COMMAND, BN_CLICKED, 1002, &Recorder::OnClicked},
+    {WM_COMMAND, CBN_SELCHANGE, 1000, &Recorder::OnSelchange},
+    {WM_TIMER, 0, 0, &Recorder::OnTimer},
+    {WM_SYSCOMMAND, 0, 0, &Recorder::OnSysCommand},
+};
+
+struct DispatchCase {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  const char* call;  // nullptr: no entry matches
+};
+
+class MessageMap : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(MessageMap, RunsTheFirstMatchingEntry) {
+  Recorder recorder;
+  LRESULT result = -5;
+  const DispatchCase& row = GetParam();
+  const bool handled = DispatchMessageMap<Recorder>(kRecorderMap, recorder, row.message, row.wParam, row.lParam, &result);
+  if (!row.call) {
+    EXPECT_FALSE(handled);
+    EXPECT_TRUE(recorder.calls.empty());
+    EXPECT_EQ(result, -5);
+    return;
+  }
+  EXPECT_TRUE(handled);
+  EXPECT_THAT(recorder.calls, ElementsAre(row.call));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MessageMap,
+    ::testing::Values(DispatchCase{WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0, "clicked"},
+                      DispatchCase{WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), 0, nullptr},
+                      DispatchCase{WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), 0, "selchange"},
+                      DispatchCase{WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0, nullptr},
+                      DispatchCase{WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0, nullptr},
+                      DispatchCase{WM_TIMER, 1, 0, "timer 1"},
+                      DispatchCase{WM_TIMER, 77, 0, "timer 77"},
+                      DispatchCase{WM_SYSCOMMAND, SC_CLOSE, 12, "syscommand 61536 12"},
+                      DispatchCase{WM_PAINT, 0, 0, nullptr}));
+
+}  // namespace
