@@ -10,6 +10,10 @@
 
 namespace {
 
+// The document would break its line at a lone CR; the view shows the control picture of CR
+// instead, so the line stays whole and the CR still counts as one character.
+const QChar kShownLoneCr(0x240D);
+
 class EditBinding : public ControlBinding {
  public:
   EditBinding(CWnd& wnd, DialogHost& host, const DialogItemTemplate& item, ViewEdit* edit)
@@ -39,11 +43,16 @@ class EditBinding : public ControlBinding {
 
   void SetText(const char* text) override {
     m_text = text;
-    m_edit->setPlainText(ToViewText(m_text));
+    QString shown = ToViewText(m_text);
+    shown.replace(QChar('\r'), kShownLoneCr);
+    m_edit->setPlainText(shown);
   }
 
   std::string Text() const override {
-    return m_edit->isReadOnly() ? m_text : FromViewText(m_edit->toPlainText());
+    if (m_edit->isReadOnly()) return m_text;
+    QString typed = m_edit->toPlainText();
+    typed.replace(kShownLoneCr, QChar('\r'));
+    return FromViewText(typed);
   }
 
  private:
