@@ -98,7 +98,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
     : QDialog(owner, FlagsFor(dialogTemplate)), WindowBinding(dialog), m_template(dialogTemplate) {
   setFont(DialogFontFor(dialogTemplate.font));
   const DialogUnits units(font());
-  setWindowTitle(FromAnsi(dialogTemplate.caption ? dialogTemplate.caption : ""));
+  SetText(dialogTemplate.caption ? dialogTemplate.caption : "");
   if (dialogTemplate.style & WS_THICKFRAME)
     resize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
   else

@@ -1,5 +1,7 @@
 #include "platform/window_binding.h"
 
+#include "platform/qt_text.h"
+
 #include <QBasicTimer>
 #include <QTimerEvent>
 
@@ -35,9 +37,14 @@ WindowBinding::~WindowBinding() { m_wnd.m_binding = nullptr; }
 
 LRESULT WindowBinding::DefaultProc(UINT, WPARAM, LPARAM) { return 0; }
 
-void WindowBinding::SetText(const char* text) { Widget()->setWindowTitle(QString::fromLocal8Bit(text)); }
+// The toolkit reads "[*]" in a title as the place of its modified mark; doubled, it shows as is.
+void WindowBinding::SetText(const char* text) {
+  Widget()->setWindowTitle(FromAnsi(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
 
-std::string WindowBinding::Text() const { return Widget()->windowTitle().toLocal8Bit().toStdString(); }
+std::string WindowBinding::Text() const {
+  return ToAnsi(Widget()->windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")));
+}
 
 CWnd* WindowBinding::FindChild(int) const { return nullptr; }
 

@@ -226,6 +226,17 @@ TEST_F(Dialog, GetDlgItemFindsTheRunningDialogsControls) {
   });
 }
 
+// "[*]" is the toolkit's mark of a modified window; a title naming such a path shows it as is.
+TEST_F(Dialog, TitleShowsWhatWasSetAlsoWithTheModifiedMarkInIt) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    dialog.SetWindowText("Lorvane - /tmp/a[*]b[*][*].log");
+    EXPECT_EQ(dialog.GetWindowText(), "Lorvane - /tmp/a[*]b[*][*].log");
+    EXPECT_EQ(AfxWidgetOf(&dialog)->windowHandle()->title(), "Lorvane - /tmp/a[*]b[*][*].log");
+    dialog.EndDialog(IDOK);
+  });
+}
+
 TEST_F(Dialog, DefaultGivesTheHandlingOfTheMessageBeingHandled) {
   ProbeDialog dialog;
   dialog.onSysCommand = [&](UINT) {
