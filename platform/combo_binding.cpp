@@ -31,8 +31,8 @@ class ComboBinding : public ControlBinding {
     switch (message) {
       case CB_ADDSTRING: return AddString(reinterpret_cast<const char*>(lParam));
       case CB_FINDSTRINGEXACT:
-        return FindExactIgnoringCase(m_combo->count(), ItemText(), index,
-                                     FromPath(reinterpret_cast<const char*>(lParam)));
+        return FindExactIgnoringCase(m_combo->count(), ItemBytes(), index,
+                                     QByteArray(reinterpret_cast<const char*>(lParam)));
       case CB_GETCURSEL: return m_combo->currentIndex();
       case CB_SETCURSEL: return SetCurSel(index);
       case CB_GETLBTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
@@ -53,14 +53,14 @@ class ComboBinding : public ControlBinding {
  private:
   bool Valid(int index) const { return index >= 0 && index < m_combo->count(); }
   QByteArray Bytes(int index) const { return m_combo->itemData(index).toByteArray(); }
-  std::function<QString(int)> ItemText() const {
-    return [this](int i) { return m_combo->itemText(i); };
+  std::function<QByteArray(int)> ItemBytes() const {
+    return [this](int i) { return Bytes(i); };
   }
 
   int AddString(const char* text) {
     if (!text) return CB_ERR;
     const QString shown = FromPath(text);
-    const int at = m_sorted ? SortedInsertPosition(m_combo->count(), ItemText(), shown) : m_combo->count();
+    const int at = m_sorted ? SortedInsertPosition(m_combo->count(), ItemBytes(), QByteArray(text)) : m_combo->count();
     // Qt selects the first item put into an empty list; this control selects nothing on insertion.
     const int selected = m_combo->currentIndex();
     const QString edit = m_combo->currentText();

@@ -1,5 +1,5 @@
 // Item order and search of the list controls: sorted insertion and exact search, both ignoring
-// letter case. Items keep the program's bytes; the comparison is on the text they show.
+// letter case. Items keep the program's bytes and are compared by them.
 #pragma once
 
 #include <QByteArray>
@@ -9,13 +9,19 @@
 
 #include "platform/afx_types.h"
 
+// Compares two items ignoring letter case: as text when both are valid in the locale's encoding,
+// else byte by byte with only ASCII letters folded, so that names whose bytes are not text never
+// compare equal to a different name.
+int CompareIgnoringCase(const QByteArray& a, const QByteArray& b);
+
 // Where a new item goes in a sorted list of `count` items: after every item that does not
 // compare greater, so equal items keep the order they were added in.
-int SortedInsertPosition(int count, const std::function<QString(int)>& itemAt, const QString& text);
+int SortedInsertPosition(int count, const std::function<QByteArray(int)>& itemAt, const QByteArray& text);
 
 // The first item after `startAfter` (-1: from the top) equal to text ignoring case, going on
 // from the top when the end is reached; -1 when none.
-int FindExactIgnoringCase(int count, const std::function<QString(int)>& itemAt, int startAfter, const QString& text);
+int FindExactIgnoringCase(int count, const std::function<QByteArray(int)>& itemAt, int startAfter,
+                          const QByteArray& text);
 
 // Copies an item's bytes with their terminator into the caller's buffer and gives the length;
 // -1 (buffer left empty) for a missing item or one that does not fit: it is refused, never cut.

@@ -25,8 +25,8 @@ class ListBinding : public ControlBinding {
     switch (message) {
       case LB_ADDSTRING: return AddString(reinterpret_cast<const char*>(lParam));
       case LB_FINDSTRINGEXACT:
-        return FindExactIgnoringCase(m_list->count(), ItemText(), index,
-                                     FromPath(reinterpret_cast<const char*>(lParam)));
+        return FindExactIgnoringCase(m_list->count(), ItemBytes(), index,
+                                     QByteArray(reinterpret_cast<const char*>(lParam)));
       case LB_GETCURSEL: return SelectedRow();
       case LB_SETCURSEL: return SetCurSel(index);
       case LB_GETTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
@@ -41,8 +41,8 @@ class ListBinding : public ControlBinding {
  private:
   bool Valid(int index) const { return index >= 0 && index < m_list->count(); }
   QByteArray Bytes(int index) const { return m_list->item(index)->data(Qt::UserRole).toByteArray(); }
-  std::function<QString(int)> ItemText() const {
-    return [this](int i) { return m_list->item(i)->text(); };
+  std::function<QByteArray(int)> ItemBytes() const {
+    return [this](int i) { return Bytes(i); };
   }
 
   int SelectedRow() const {
@@ -53,7 +53,7 @@ class ListBinding : public ControlBinding {
   int AddString(const char* text) {
     if (!text) return LB_ERR;
     const QString shown = FromPath(text);
-    const int at = m_sorted ? SortedInsertPosition(m_list->count(), ItemText(), shown) : m_list->count();
+    const int at = m_sorted ? SortedInsertPosition(m_list->count(), ItemBytes(), QByteArray(text)) : m_list->count();
     auto* item = new QListWidgetItem(shown);
     item->setData(Qt::UserRole, QByteArray(text));
     m_list->insertItem(at, item);

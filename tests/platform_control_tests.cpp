@@ -126,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"Japanese", {"/ログ/あいう.log", "/ログ/ぬれほ.log"}, "/ログ/ぬれほ.LOG", 1},
                       FindCase{"EmptyTextFindsEmptyItem", {"a", ""}, "", 0},
                       FindCase{"EmptyTextWithoutEmptyItem", {"a"}, "", -1},
-                      FindCase{"EmptyList", {}, "a", -1}),
+                      FindCase{"EmptyList", {}, "a", -1},
+                      // Names whose bytes are not text are told apart by their bytes.
+                      FindCase{"BytesThatAreNotText", {"/x/\xfe.log", "/x/\xff.log"}, "/X/\xff.LOG", 1}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, ComboSelectsNothingOnInsertionAndOnlyWhatItIsTold) {
