@@ -7,6 +7,7 @@
 #include "platform/drop.h"
 #include "platform/file_dialog.h"
 #include "platform/gdi.h"
+#include "platform/icon_file.h"
 #include "platform/menu.h"
 #include "platform/message_map.h"
 #include "platform/resources.h"

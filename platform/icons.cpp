@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 
+#include "platform/icon_file.h"
+#include "platform/qt_text.h"
 #include "platform/resources.h"
 
 namespace {
@@ -44,4 +46,15 @@ HICON IconFromResource(int id) {
   auto handle = std::make_unique<IconHandle>();
   for (const IconImage& image : resource->images) handle->icon.addPixmap(QPixmap::fromImage(ImageFrom(image)));
   return loaded.emplace(id, std::move(handle)).first->second.get();
+}
+
+BOOL AfxSaveIconImage(UINT iconId, int size, const char* pngPath) {
+  const IconResource* resource = AfxFindIconResource(static_cast<int>(iconId));
+  if (!resource) return FALSE;
+  for (const IconImage& image : resource->images) {
+    // The image drawn at that size, never another one scaled to it.
+    if (image.width == size && image.height == size)
+      return ImageFrom(image).save(FromPath(pngPath), "PNG") ? TRUE : FALSE;
+  }
+  return FALSE;
 }

@@ -1,0 +1,157 @@
+// `cmake --install` of the built tree into a fresh DESTDIR: the program, its desktop entry as the
+// desktop's validator and launchers read it, and the icon theme's pictures, which must be the
+// images the program's windows show.
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/tail_app.h"
+#include "platform/icons.h"
+#include "tests/support/temp_dir.h"
+#include "ui/resource.h"
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Not the default prefix, so the test sees that --prefix is honoured.
+constexpr const char* kPrefix = "/opt/lorvane";
+
+struct CommandResult {
+  int status;
+  std::string output;  // standard output and standard error
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) result.output.append(chunk, n);
+  result.status = pclose(pipe);
+  return result;
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The keys of the [Desktop Entry] group, as the Desktop Entry format defines them.
+std::map<std::string, std::string> DesktopEntryKeys(const std::string& bytes) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(bytes);
+  std::string group;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      group = line;
+      continue;
+    }
+    const std::size_t equals = line.find('=');
+    if (group == "[Desktop Entry]" && equals != std::string::npos)
+      keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
+}
+
+std::vector<std::string> ListOf(const std::string& value) {
+  std::vector<std::string> items;
+  std::istringstream parts(value);
+  for (std::string item; std::getline(parts, item, ';');)
+    if (!item.empty()) items.push_back(item);
+  return items;
+}
+
+class Install : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const CommandResult install = RunCommand("DESTDIR=" + Quoted(m_destdir.path().string()) + " " +
+                                             Quoted(LVANE_CMAKE) + " --install " + Quoted(LVANE_BUILD_DIR) +
+                                             " --prefix " + kPrefix);
+    ASSERT_EQ(install.status, 0) << install.output;
+  }
+
+  // The prefix inside DESTDIR, and a path below it.
+  fs::path Root() const { return m_destdir.path() / std::string(kPrefix).substr(1); }
+  std::string Installed(const std::string& relative) const { return (Root() / relative).string(); }
+
+  TempDir m_destdir;
+};
+
+TEST_F(Install, PutsProgramEntryAndIconsBelowThePrefixInsideDestdir) {
+  const fs::path program = Installed("bin/lvane");
+  ASSERT_TRUE(fs::is_regular_file(program));
+  EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
+  for (const char* file : {"share/applications/lvane.desktop", "share/icons/hicolor/16x16/apps/lvane.png",
+                           "share/icons/hicolor/32x32/apps/lvane.png"})
+    EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
+
+  // Nothing lands beside the prefix.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_destdir.path())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_THAT(entry.path().string(), ::testing::StartsWith(Root().string() + "/")) << entry.path();
+  }
+}
+
+TEST_F(Install, DesktopEntryPassesTheValidatorWithoutErrorsOrWarnings) {
+  const std::string entry = Installed("share/applications/lvane.desktop");
+  const CommandResult check = RunCommand("desktop-file-validate " + Quoted(entry));
+  ASSERT_EQ(check.status, 0) << check.output << " (desktop-file-validate comes with desktop-file-utils)";
+  EXPECT_THAT(check.output, Not(HasSubstr("error:")));
+  EXPECT_THAT(check.output, Not(HasSubstr("warning:")));
+}
+
+TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
+  std::map<std::string, std::string> keys =
+      DesktopEntryKeys(ReadBytes(Installed("share/applications/lvane.desktop")));
+  EXPECT_EQ(keys["Type"], "Application");
+  EXPECT_EQ(keys["Name"], "Lorvane");
+  // A Japanese name: not the Latin one, and made of more than ASCII.
+  EXPECT_NE(keys["Name[ja]"], "Lorvane");
+  const std::string japanese = keys["Name[ja]"];
+  EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](char c) { return c & 0x80; }));
+  // %f: one local file as one argument, or none; a launcher starts one program for each file.
+  EXPECT_EQ(keys["Exec"], "lvane %f");
+  EXPECT_TRUE(fs::is_regular_file(Installed("bin/" + keys["Exec"].substr(0, keys["Exec"].find(' ')))));
+  EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/plain"));
+  EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/x-log"));
+  EXPECT_THAT(ListOf(keys["Categories"]), Contains("Utility"));
+  EXPECT_EQ(keys["Terminal"], "false");
+  EXPECT_EQ(keys["Icon"], "lvane");
+  for (const std::string size : {"16x16", "32x32"})
+    EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/" + size + "/apps/" + keys["Icon"] + ".png")));
+}
+
+class InstalledIcon : public Install, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InstalledIcon, IsTheWindowIconImagePixelForPixel) {
+  const int size = GetParam();
+  const std::string name = std::to_string(size) + "x" + std::to_string(size);
+  QImage png;
+  const std::string path = Installed("share/icons/hicolor/" + name + "/apps/lvane.png");
+  ASSERT_TRUE(png.load(QString::fromStdString(path), "PNG"));
+  ASSERT_EQ(png.size(), QSize(size, size));
+
+  // The icon the windows carry, at the size whose image was drawn for it.
+  const QImage shown =
+      theApp.LoadIcon(IDR_MAINFRAME)->icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(shown.size(), QSize(size, size));
+  png = png.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      ASSERT_EQ(png.pixel(x, y), shown.pixel(x, y)) << name << " at " << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSizes, InstalledIcon, ::testing::Values(16, 32));
+
+}  // namespace

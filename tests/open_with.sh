@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# "Open with" from a file manager: installs the built tree into a fresh DESTDIR, then starts the
+# installed desktop entry the way the desktop's launchers do (gio launch: %f becomes one argument,
+# no shell in between) on a file whose name holds blanks and Japanese, under Xvfb. The window's
+# title must show that file; Esc ends the program.
+# Usage: open_with.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake="$1" build="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+DESTDIR="$work/root" "$cmake" --install "$build" --prefix /usr/local >/dev/null
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export PATH="$work/root/usr/local/bin:$PATH"
+export ENTRY="$work/root/usr/local/share/applications/lvane.desktop"
+export WATCHED="$work/logs/サーバー 監視  2 blanks.log"
+mkdir -p "$work/logs"
+printf 'first line\r\nsecond line\r\n' > "$WATCHED"
+
+xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
+  gio launch "$ENTRY" "$WATCHED"
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name "^Lorvane  by ぬれほ" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || { echo "no window captioned \"Lorvane  by ぬれほ\""; exit 1; }
+  pid=$(xdotool getwindowpid "$window")
+  title=""
+  for _ in $(seq 100); do
+    title=$(xdotool getwindowname "$window")
+    case "$title" in *"(25byte) - $WATCHED") break ;; esac
+    sleep 0.1
+  done
+  echo "title: $title"
+  case "$title" in *"(25byte) - $WATCHED") ;; *) echo "the title does not show the file"; kill "$pid"; exit 1 ;; esac
+  xdotool windowfocus --sync "$window"
+  xdotool key Escape
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then echo "Esc did not end the program"; kill "$pid"; exit 1; fi
+'
+echo "opened from its desktop entry and ended with Esc"
