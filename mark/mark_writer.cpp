@@ -31,7 +31,8 @@ MarkOutcome WriteWhole(int fd, const std::string& mark) {
 }  // namespace
 
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
-  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // O_NONBLOCK: a FIFO with no reader fails the open (ENXIO) instead of hanging the window.
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return {MarkOutcome::Failure::Open, errno};
 
   MarkOutcome outcome;

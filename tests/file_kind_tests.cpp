@@ -1,0 +1,273 @@
+// The main window following files that are not plain growing logs: a folder, a FIFO, endless
+// devices, a file it may not read, a symlink loop, and a file that is replaced, truncated,
+// deleted or turned into a folder while it is shown. No read may block or run without bound,
+// and the window must keep answering.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tail/file_status.h"
+#include "tail/shared_state.h"
+#include "tail/tail_reader.h"
+#include "tests/support/file_access_checks.h"
+#include "tests/support/program_test.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kMissing[] = "ファイルが存在しません。";
+
+std::string Title(std::int64_t size, const std::string& path) {
+  return "Lorvane  by ぬれほ - " + std::to_string(size / 1024) + "KB (" + std::to_string(size) +
+         "byte) - " + path;
+}
+
+std::string Repeat(const std::string& unit, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+std::string SnapshotOf(const std::string& path) {
+  std::vector<char> buffer(kTextBufferBytes);
+  const std::size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
+                                              buffer.data(), buffer.size());
+  return std::string(buffer.data(), length);
+}
+
+// A read that blocks would hang the test rather than fail it: the alarm ends the process instead.
+class HangGuard {
+ public:
+  HangGuard() { alarm(120); }
+  ~HangGuard() { alarm(0); }
+};
+
+class FileKinds : public ProgramTest {
+ protected:
+  // Runs the main window on path; body gets the window after its first read and may tick it.
+  void Follow(const std::string& path, const std::function<void(CTailDlg&)>& body) {
+    SetCommandLine({"lvane", path});
+    ResetSnapshotState();  // as at the start of the program
+    CTailDlg dialog;
+    RunMainWindow(dialog, [&] {
+      Tick(dialog);
+      body(dialog);
+      ExpectAnswersInput(dialog);
+      PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
+    });
+  }
+
+  static void Tick(CTailDlg& dialog) {
+    const HangGuard guard;
+    dialog.SendMessage(WM_TIMER, 1);
+  }
+
+  // The window still takes real input: a key moves the caret in the text view.
+  static void ExpectAnswersInput(CTailDlg& dialog) {
+    QWidget* view = AfxWidgetOf(&View(dialog));
+    view->setFocus();
+    int start = -1, end = -1;
+    static_cast<CEdit&>(View(dialog)).SetSel(0, 0);
+    PressKey(view, Qt::Key_End, Qt::ControlModifier);
+    static_cast<CEdit&>(View(dialog)).GetSel(&start, &end);
+    EXPECT_EQ(start, end);
+    if (!View(dialog).GetWindowText().empty()) {
+      EXPECT_GT(end, 0) << "the key reached the view";
+    }
+  }
+
+  TempDir m_files;
+};
+
+// ---- Files that are not regular files ----
+
+TEST_F(FileKinds, FolderShowsTheMissingFileText) {
+  const std::string path = m_files / "a-folder";
+  fs::create_directory(path);
+  Follow(path, [&](CTailDlg& dialog) {
+    EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
+    EXPECT_EQ(dialog.GetWindowText(), Title(QueryFileStatus(path.c_str()).size, path))
+        << "the size the status call reported";
+  });
+}
+
+TEST_F(FileKinds, FifoWithoutWriterShowsNothingAndDoesNotBlock) {
+  const std::string path = m_files / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  Follow(path, [&](CTailDlg& dialog) {
+    EXPECT_EQ(View(dialog).GetWindowText(), "");
+    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
+  });
+}
+
+// A writer that never stops: each read takes at most a buffer's worth and returns.
+TEST_F(FileKinds, FifoWithEndlessWriterIsReadOnceABufferFull) {
+  const std::string path = m_files / "pipe";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    // Each read closes the pipe, so the writer opens it anew for the next one.
+    signal(SIGPIPE, SIG_IGN);
+    static const char line[] = "endless\n";
+    for (;;) {
+      const int fd = open(path.c_str(), O_WRONLY);
+      while (fd >= 0 && write(fd, line, sizeof line - 1) > 0) {
+      }
+      close(fd);
+    }
+  }
+  Follow(path, [&](CTailDlg& dialog) {
+    // The first tick may come before the writer has opened its end; ticks follow until it shows.
+    ASSERT_TRUE(WaitFor([&] {
+      ResetSnapshotState();
+      Tick(dialog);
+      return !View(dialog).GetWindowText().empty();
+    }));
+    // Whole lines, but for the last one, which the read may have cut.
+    const std::string shown = View(dialog).GetWindowText();
+    EXPECT_LT(shown.size(), kTextBufferBytes);
+    const std::size_t lastLine = shown.rfind("\r\n", shown.size() - 3);
+    const std::size_t whole = lastLine == std::string::npos ? 0 : lastLine + 2;
+    EXPECT_EQ(shown.substr(0, whole), Repeat("endless\r\n", whole / 9));
+    EXPECT_TRUE(shown.ends_with("\r\n"));
+  });
+  kill(writer, SIGKILL);
+  waitpid(writer, nullptr, 0);
+}
+
+TEST_F(FileKinds, EndlessDevicesAreReadOnceABufferFull) {
+  // /dev/zero: a buffer's worth of NULs, in pieces of 4091 that show as empty lines.
+  const std::size_t zeroPieces = (kTextBufferBytes + 4090) / 4091;
+  struct Row {
+    const char* device;
+    std::function<void(const std::string&)> check;
+  };
+  const Row rows[] = {
+      {"/dev/zero", [&](const std::string& shown) { EXPECT_EQ(shown, Repeat("\r\n", zeroPieces)); }},
+      {"/dev/urandom",
+       [](const std::string& shown) {
+         EXPECT_FALSE(shown.empty());
+         EXPECT_LT(shown.size(), kTextBufferBytes);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.device);
+    if (access(row.device, R_OK) != 0) continue;
+    Follow(row.device, [&](CTailDlg& dialog) {
+      row.check(View(dialog).GetWindowText());
+      EXPECT_EQ(dialog.GetWindowText(), Title(0, row.device));
+    });
+  }
+}
+
+// Root passes over permission bits, so the read runs with those powers dropped.
+TEST_F(FileKinds, FileWithoutReadPermissionShowsTheMissingFileText) {
+  const std::string path = m_files / "secret.log";
+  WriteBytes(path, "not for you\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  const ScopedFileAccessChecks checks;
+  if (const int fd = open(path.c_str(), O_RDONLY); fd >= 0) {
+    close(fd);
+    GTEST_SKIP() << "permissions do not bind here";
+  }
+  Follow(path, [&](CTailDlg& dialog) {
+    EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
+    EXPECT_EQ(dialog.GetWindowText(), Title(12, path)) << "the status call still sees the size";
+  });
+}
+
+TEST_F(FileKinds, SymlinkLoopShowsTheMissingFileText) {
+  const std::string path = m_files / "loop-a";
+  fs::create_symlink(m_files / "loop-b", path);
+  fs::create_symlink(path, m_files / "loop-b");
+  Follow(path, [&](CTailDlg& dialog) {
+    EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
+    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
+  });
+}
+
+// ---- A file that changes kind or identity while it is shown ----
+
+struct Change {
+  const char* name;
+  void (*apply)(const std::string& path, const TempDir& files);
+};
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+const Change kChanges[] = {
+    {"ReplacedByRename",
+     [](const std::string& path, const TempDir& files) {
+       WriteBytes(files / "new.log", "the new file\n");
+       fs::rename(files / "new.log", path);
+     }},
+    {"RotatedAwayAndCreatedAnew",
+     [](const std::string& path, const TempDir& files) {
+       fs::rename(path, files / "old.log.1");
+       WriteBytes(path, "after rotation\n");
+     }},
+    {"TruncatedToNothing", [](const std::string& path, const TempDir&) { fs::resize_file(path, 0); }},
+    {"TruncatedInsideALine", [](const std::string& path, const TempDir&) { fs::resize_file(path, 7); }},
+    {"DeletedAndCreatedAnewWithTheSameSize",
+     [](const std::string& path, const TempDir&) {
+       const std::string before = ReadBytes(path);
+       fs::remove(path);
+       WriteBytes(path, std::string(before.size() - 1, 'n') + "\n");
+     }},
+    {"Deleted", [](const std::string& path, const TempDir&) { fs::remove(path); }},
+    {"TurnedIntoAFolder",
+     [](const std::string& path, const TempDir&) {
+       fs::remove(path);
+       fs::create_directory(path);
+     }},
+    {"TurnedIntoAFifo",
+     [](const std::string& path, const TempDir&) {
+       fs::remove(path);
+       mkfifo(path.c_str(), 0600);
+     }},
+    {"TurnedIntoALinkToAnEndlessDevice",
+     [](const std::string& path, const TempDir&) {
+       fs::remove(path);
+       fs::create_symlink("/dev/zero", path);
+     }},
+};
+
+class FileChanges : public FileKinds, public testing::WithParamInterface<Change> {};
+
+TEST_P(FileChanges, NextTickShowsWhatThePathHoldsNow) {
+  const std::string path = m_files / "followed.log";
+  WriteBytes(path, "first line\nsecond line\n");
+  Follow(path, [&](CTailDlg& dialog) {
+    ASSERT_EQ(View(dialog).GetWindowText(), "first line\r\nsecond line\r\n");
+    GetParam().apply(path, m_files);
+    Tick(dialog);
+    const bool regular = fs::is_regular_file(path);
+    const bool missing = !fs::exists(path) || fs::is_directory(path);
+    const std::string expected = missing ? kMissing : SnapshotOf(path);
+    if (regular || missing) {
+      EXPECT_EQ(View(dialog).GetWindowText(), expected);
+    } else {
+      EXPECT_LT(View(dialog).GetWindowText().size(), kTextBufferBytes);  // a FIFO or a device
+    }
+    EXPECT_EQ(dialog.GetWindowText(), Title(QueryFileStatus(path.c_str()).size, path));
+
+    // Afterwards a plain file again, which the next tick shows.
+    fs::remove_all(path);
+    WriteBytes(path, "plain again\n");
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), "plain again\r\n");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(TailView, FileChanges, testing::ValuesIn(kChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
