@@ -18,6 +18,10 @@ namespace {
 // A value is read through a 4096-byte buffer by the callers' convention: 4095 bytes and a NUL.
 constexpr std::size_t kMaxValueBytes = 4095;
 
+// Far more than any settings file holds; a larger file (a sparse or runaway one) is not read,
+// since reading it whole would take its size in memory and could fail the allocation.
+constexpr off_t kMaxFileBytes = off_t{64} << 20;
+
 // ----- Names and blanks ------------------------------------------------------------------------
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -262,14 +266,15 @@ struct FileContents {
 };
 
 // Reads a regular file whole. A missing file (or one whose folder is missing) is kMissing;
-// anything else that is not a readable regular file is kFailed.
+// anything else that is not a readable regular file of at most kMaxFileBytes is kFailed.
 ReadResult ReadRegularFile(const std::string& path, FileContents& contents) {
   // O_NONBLOCK: a FIFO at the path must not hang the reader; it is refused below.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode)) {
+  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode) ||
+      contents.status.st_size > kMaxFileBytes) {
     close(fd);
     return ReadResult::kFailed;
   }
@@ -277,7 +282,13 @@ ReadResult ReadRegularFile(const std::string& path, FileContents& contents) {
   text.resize(static_cast<std::size_t>(contents.status.st_size) + 1);
   std::size_t used = 0;
   for (;;) {
-    if (used == text.size()) text.resize(text.size() * 2);
+    if (used == text.size()) {
+      if (used > static_cast<std::size_t>(kMaxFileBytes)) {  // grew past the limit while read
+        close(fd);
+        return ReadResult::kFailed;
+      }
+      text.resize(text.size() * 2);
+    }
     const ssize_t n = read(fd, text.data() + used, text.size() - used);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -28,7 +28,8 @@ class ProfileFile {
   const std::string& path() const { return path_; }
 
   // The value of key in section (names compare ignoring ASCII case), at most 4095 bytes, or
-  // defaultValue when the key (or section, or file) is absent or the file cannot be read.
+  // defaultValue when the key (or section, or file) is absent or the file cannot be read (a
+  // file of more than 64 MiB is not read).
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const;
 

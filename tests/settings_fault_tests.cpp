@@ -1,0 +1,178 @@
+// The settings file under faults that the plain cases leave out: files too large to read, a
+// folder that may not be written also for root, and writers in several processes while a reader
+// watches the file's bytes, which must always be one whole file.
+#include "platform/profile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/file_access_checks.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDefault = "<default>";
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A file of the given size that takes no room: a hole, with a readable section at its start.
+void MakeSparse(const std::string& path, off_t size) {
+  WriteBytes(path, "[s]\nk=v\n");
+  ASSERT_EQ(truncate(path.c_str(), size), 0);
+}
+
+// A file larger than any settings file is neither read (which would take its size in memory)
+// nor replaced (which would lose what it holds); both fail quietly.
+TEST(SettingsFault, FileTooLargeToReadIsLeftAlone) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  for (const off_t size : {(off_t{64} << 20) + 1, off_t{1} << 30, off_t{64} << 30}) {
+    SCOPED_TRACE(size);
+    MakeSparse(path, size);
+    ProfileFile file(path);
+    EXPECT_EQ(file.GetString("s", "k", kDefault), kDefault);
+    EXPECT_FALSE(file.WriteString("s", "k", "new"));
+    EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(size));
+  }
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+}
+
+TEST(SettingsFault, LargeFileWithinTheLimitIsReadAndWritten) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  std::string text;
+  while (text.size() < (20u << 20)) text += "junk line without a meaning " + std::to_string(text.size()) + "\n";
+  WriteBytes(path, text + "[s]\nk=v\n");
+  ProfileFile file(path);
+  EXPECT_EQ(file.GetString("s", "k", kDefault), "v");
+  ASSERT_TRUE(file.WriteString("s", "k", "w"));
+  EXPECT_EQ(ReadBytes(path), text + "[s]\nk=w\n");
+}
+
+// Root writes into any folder, so the writes run with those powers dropped.
+TEST(SettingsFault, FolderThatMayNotBeWrittenFailsQuietlyAndKeepsTheFile) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "config";
+  fs::create_directory(folder);
+  const std::string existing = (folder / "App.INI").string();
+  WriteBytes(existing, "[s]\nk=old\n");
+  const std::string absent = (folder / "Other.INI").string();
+  ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  {
+    const ScopedFileAccessChecks checks;
+    const int probe = open((folder / "probe").c_str(), O_WRONLY | O_CREAT, 0644);
+    if (probe >= 0) {
+      close(probe);
+      chmod(folder.c_str(), 0755);
+      GTEST_SKIP() << "permissions do not bind here";
+    }
+    EXPECT_FALSE(ProfileFile(existing).WriteString("s", "k", "new"));
+    EXPECT_FALSE(ProfileFile(absent).WriteString("s", "k", "new"));
+    EXPECT_EQ(ProfileFile(existing).GetString("s", "k", kDefault), "old");
+  }
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  EXPECT_EQ(ReadBytes(existing), "[s]\nk=old\n");
+  EXPECT_EQ(NamesIn(folder), std::set<std::string>{"App.INI"});
+}
+
+// ---- Several processes ----
+
+const std::string kHead = "; written by two instances\n[LVANE_FILES]\n";
+const std::string kTail = "[after]\nz=1\n";
+constexpr int kWriters = 2;
+constexpr int kWritesEach = 300;
+
+// Every image of the file that a reader can see: the head, then whole key lines of the section,
+// then the section that follows it, every byte of which was there before.
+std::string Torn(const std::string& image) {
+  if (image.compare(0, kHead.size(), kHead) != 0) return "head lost";
+  if (image.size() < kHead.size() + kTail.size() ||
+      image.compare(image.size() - kTail.size(), kTail.size(), kTail) != 0)
+    return "tail lost";
+  const std::string body = image.substr(kHead.size(), image.size() - kHead.size() - kTail.size());
+  std::size_t at = 0;
+  while (at < body.size()) {
+    const std::size_t lf = body.find('\n', at);
+    if (lf == std::string::npos) return "line without its end";
+    const std::string line = body.substr(at, lf - at);
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos || line.substr(equals + 1) != "value of " + line.substr(0, equals))
+      return "torn line: " + line;
+    at = lf + 1;
+  }
+  return "";
+}
+
+TEST(SettingsFault, TwoInstancesWritingAtOnceNeverShowATornFile) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  WriteBytes(path, kHead + kTail);
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(gate[1]);
+      char byte;
+      (void)!read(gate[0], &byte, 1);
+      ProfileFile file(path);
+      for (int i = 0; i < kWritesEach; ++i) {
+        // Half the writes add a key, half replace one already there, as the watch list does.
+        const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i % 2 ? i - 1 : i);
+        if (!file.WriteString("LVANE_FILES", key, "value of " + key)) _exit(1);
+      }
+      _exit(0);
+    }
+    writers.push_back(pid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+
+  // Read the bytes as another program would, again and again, until both writers are done.
+  int images = 0;
+  int running = kWriters;
+  while (running > 0) {
+    const std::string image = ReadBytes(path);
+    ++images;
+    const std::string torn = Torn(image);
+    ASSERT_EQ(torn, "") << "image " << images << " of " << image.size() << " bytes";
+    for (pid_t& pid : writers) {
+      int status = 0;
+      if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        pid = -1;
+        --running;
+      }
+    }
+  }
+  EXPECT_EQ(Torn(ReadBytes(path)), "");
+  const ProfileFile reader(path);
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kWritesEach; i += 2) {
+      const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
+      EXPECT_EQ(reader.GetString("LVANE_FILES", key, kDefault), "value of " + key);
+    }
+  }
+  EXPECT_EQ(reader.GetString("after", "z", kDefault), "1");
+  RecordProperty("images_read", images);
+}
+
+}  // namespace
