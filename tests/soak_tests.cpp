@@ -233,6 +233,7 @@ TEST_F(Soak, ManyChangesInARowLeaveNothingBehind) {
       }
       ResetSnapshotState();  // every change is read, even within one tick of the clock
       dialog.SendMessage(WM_TIMER, 1);
+      QCoreApplication::processEvents();  // what the window does between two ticks
       ASSERT_EQ(ViewText(dialog).size(), SnapshotOf(path).size()) << "change " << i;
       if (i == 0) rssAfterFirst = ResidentKilobytes();
     }
