@@ -39,6 +39,14 @@
 
 namespace {
 
+// AddressSanitizer holds freed memory back for a while to catch late uses, so resident memory
+// grows in its build without any growth of the program's own.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryHeldBack = true;
+#else
+constexpr bool kMemoryHeldBack = false;
+#endif
+
 long Setting(const char* name, long fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atol(value) : fallback;
@@ -211,7 +219,9 @@ TEST_F(Soak, FastWriterIsFollowedWhileTheWindowKeepsAnswering) {
   RecordProperty("rss_growth_kb", static_cast<int>(rssMax - rssWarm));
   EXPECT_GT(keys, 0) << "posted keys reached the view";
   // Flat: a snapshot's worth of growth would show as hundreds of megabytes over a long run.
-  EXPECT_LT(rssMax - rssWarm, 64 * 1024) << "memory grew while following";
+  if (!kMemoryHeldBack) {
+    EXPECT_LT(rssMax - rssWarm, 64 * 1024) << "memory grew while following";
+  }
 }
 
 // Each change is read and shown; the sanitized build checks at exit that nothing leaked.
