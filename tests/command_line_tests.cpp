@@ -119,6 +119,11 @@ TEST(JoinCommandLine, QuotesSoTheTokenScanRecoversEachArgument) {
       {"program path with a blank", {"/opt/my apps/lvane", "file.log"},
        R"("/opt/my apps/lvane" file.log)", 2, "file.log"},
       {"tab needs no quotes", {"lvane", "a\tb"}, "lvane a\tb", 2, "a\tb"},
+      {"quote inside a name needs nothing", {"lvane", "say\"hi\".log"}, R"(lvane say"hi".log)", 2,
+       R"(say"hi".log)"},
+      // These would read back as another name: the line names no file instead.
+      {"quote first", {"lvane", "\"x.log"}, "", 2, ""},
+      {"quote and blank", {"lvane", "say \"hi\" now.log"}, "", 2, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
