@@ -5,7 +5,9 @@
 FileStatus QueryFileStatus(const char* path) {
   struct stat st {};
   if (stat(path, &st) != 0) return {};
-  return {st.st_size, {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}};
+  // Only a regular file has a size to show; a folder's is the size of its listing.
+  const int64_t size = S_ISREG(st.st_mode) ? st.st_size : 0;
+  return {size, {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}};
 }
 
 bool SnapshotIsStale(const FileStatus& status, FileTime lastMtime, int64_t lastSize) {

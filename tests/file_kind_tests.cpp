@@ -94,8 +94,7 @@ TEST_F(FileKinds, FolderShowsTheMissingFileText) {
   fs::create_directory(path);
   Follow(path, [&](CTailDlg& dialog) {
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
-    EXPECT_EQ(dialog.GetWindowText(), Title(QueryFileStatus(path.c_str()).size, path))
-        << "the size the status call reported";
+    EXPECT_EQ(dialog.GetWindowText(), Title(0, path)) << "a folder has no size to show";
   });
 }
 
