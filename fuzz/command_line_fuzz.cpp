@@ -47,19 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckAgainstModel(std::string(rest), outSize, n);
   CheckAgainstModel(std::string(rest), kArgumentBufferBytes, 2);  // the program's own call
 
-  // Program path and argument from argv: when neither holds a double quote, joining them and
-  // taking token 2 gives the argument back, or nothing when it is too long for the buffer.
+  // Program path and argument from argv: joining them and taking token 2 gives the argument back,
+  // or nothing when it is too long for the buffer or holds a double quote the line cannot carry;
+  // never a different name.
   const size_t split = rest.find('\0');
   if (split == std::string_view::npos) return 0;
   const std::string program(rest.substr(0, split));
   std::string argument(rest.substr(split + 1));
   argument = argument.substr(0, argument.find('\0'));
-  if (program.find('"') != std::string::npos || argument.find('"') != std::string::npos) return 0;
   const char* argv[] = {program.c_str(), argument.c_str()};
   const std::string line = JoinCommandLine(2, argv);
   char out[kArgumentBufferBytes];
   GetCommandLineToken(line.c_str(), out, sizeof out, 2);
+  const bool quoted = program.find('"') != std::string::npos || argument.find('"') != std::string::npos;
   const std::string expected = argument.size() < sizeof out ? argument : "";
-  FUZZ_CHECK(out == expected, "joined line '" + line + "' gave '" + out + "'");
+  if (quoted)
+    FUZZ_CHECK(out[0] == '\0' || out == argument, "joined line '" + line + "' gave another name '" + out + "'");
+  else
+    FUZZ_CHECK(out == expected, "joined line '" + line + "' gave '" + out + "'");
   return 0;
 }
