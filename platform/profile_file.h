@@ -25,7 +25,7 @@ class ProfileFile {
   ProfileFile(ProfileFile&&) noexcept;
   ProfileFile& operator=(ProfileFile&&) noexcept;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return m_path; }
 
   // The value of key in section (names compare ignoring ASCII case), at most 4095 bytes, or
   // defaultValue when the key (or section, or file) is absent or the file cannot be read (a
@@ -49,8 +49,8 @@ class ProfileFile {
 
   void RefreshCache() const;
 
-  std::string path_;
-  mutable std::unique_ptr<Cache> cache_;
+  std::string m_path;
+  mutable std::unique_ptr<Cache> m_cache;
 };
 
 // The settings file of an application: $XDG_CONFIG_HOME/<appName>.INI, else

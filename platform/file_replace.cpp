@@ -1,0 +1,125 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents& contents) {
+  // O_NONBLOCK: a FIFO at the path must not hang the reader; it is refused below.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
+  }
+  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode) ||
+      contents.status.st_size > maxBytes) {
+    close(fd);
+    return ReadResult::kFailed;
+  }
+  std::string& text = contents.text;
+  text.resize(static_cast<std::size_t>(contents.status.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == text.size()) {
+      if (used > static_cast<std::size_t>(maxBytes)) {  // grew past the limit while read
+        close(fd);
+        return ReadResult::kFailed;
+      }
+      text.resize(text.size() * 2);
+    }
+    const ssize_t n = read(fd, text.data() + used, text.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return ReadResult::kFailed;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  text.resize(used);
+  // A file that changed while it was read must not look unchanged at the next stat().
+  contents.status.st_size = static_cast<off_t>(used);
+  return ReadResult::kRead;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool MakeFolders(const std::string& folder) {
+  struct stat status {};
+  if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
+  if (errno != ENOENT) return false;
+  const std::string parent = FolderOf(folder);
+  if (parent != folder && parent != "." && !MakeFolders(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
+}
+
+ExclusiveLock::ExclusiveLock(const std::string& path)
+    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666)) {
+  if (m_fd < 0) return;
+  int rc;
+  do {
+    rc = flock(m_fd, LOCK_EX);
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) {
+    close(m_fd);
+    m_fd = -1;
+  }
+}
+
+ExclusiveLock::~ExclusiveLock() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);  // makes the rename durable; the new file is in place whatever this returns
+  close(fd);
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view contents,
+                 std::optional<mode_t> permissions) {
+  const std::string temporary = path + ".tmp";
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
+  bool ok = (!permissions || fchmod(fd, *permissions) == 0) && WriteAll(fd, contents) &&
+            fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}

@@ -1,0 +1,46 @@
+// Whole-file reads and replacements for the settings file: a replacement is written beside the
+// file, flushed and renamed over it, so the path always names a whole file.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+struct FileContents {
+  std::string text;
+  struct stat status {};
+};
+
+// Reads a regular file of at most maxBytes whole. A missing file (or one whose folder is
+// missing) is kMissing; anything else that is not a readable regular file that size is kFailed.
+ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents& contents);
+
+std::string FolderOf(const std::string& path);
+
+// Creates the folder and its missing parents, private to the user as the XDG rules ask.
+bool MakeFolders(const std::string& folder);
+
+// Holds an exclusive flock() on a lock file for as long as it lives. The lock file is left in
+// place: removing it would let a waiting writer lock a file that a newcomer no longer sees.
+class ExclusiveLock {
+ public:
+  explicit ExclusiveLock(const std::string& path);
+  ~ExclusiveLock();
+  ExclusiveLock(const ExclusiveLock&) = delete;
+  ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+  bool held() const { return m_fd >= 0; }
+
+ private:
+  int m_fd;
+};
+
+// Replaces path with contents through a file beside it, flushed before the rename. Must be called
+// under the lock: the temporary name is fixed, so a writer killed earlier leaves at most one
+// stray file, which the next write takes over.
+bool ReplaceFile(const std::string& path, std::string_view contents, std::optional<mode_t> permissions);
