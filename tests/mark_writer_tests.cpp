@@ -1,4 +1,5 @@
 #include "mark/mark_writer.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,6 @@ namespace {
 constexpr std::time_t kNow = 1003104303;
 const std::string kLineAtNow = "---- 2001/10/15 09:05:03 " + std::string(41, '-');
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string TimeLineAt(std::time_t t) {
   std::tm local{};
@@ -46,16 +39,12 @@ class MarkWriter : public ::testing::Test {
     if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
     setenv("TZ", "JST-9", 1);
     tzset();
-    std::string pattern = (fs::temp_directory_path() / "mark_writer.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
   void TearDown() override {
-    fs::remove_all(dir_);
     if (savedTz_) setenv("TZ", savedTz_->c_str(), 1); else unsetenv("TZ");
     tzset();
   }
-  fs::path dir_;
+  TempDir m_dir;
 
  private:
   std::optional<std::string> savedTz_;
@@ -92,16 +81,16 @@ TEST_F(MarkWriter, AppendsMarkBytesAfterWhatTheFileHolds) {
   int i = 0;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const fs::path path = dir_ / ("log" + std::to_string(i++) + ".txt");
-    if (row.before) WriteAll(path, *row.before);
+    const fs::path path = m_dir.path() / ("log" + std::to_string(i++) + ".txt");
+    if (row.before) WriteBytes(path, *row.before);
     const MarkOutcome outcome = AppendMark(path.c_str(), row.withTime, kNow);
     EXPECT_EQ(outcome.failure, MarkOutcome::Failure::None);
-    EXPECT_EQ(ReadAll(path), row.after);
+    EXPECT_EQ(ReadBytes(path), row.after);
   }
 }
 
 TEST_F(MarkWriter, CreatesMissingFileWithModeLeftByUmask) {
-  const fs::path path = dir_ / "new.log";
+  const fs::path path = m_dir.path() / "new.log";
   const mode_t saved = umask(027);
   const MarkOutcome outcome = AppendMark(path.c_str(), false, kNow);
   umask(saved);
@@ -112,9 +101,9 @@ TEST_F(MarkWriter, CreatesMissingFileWithModeLeftByUmask) {
 }
 
 TEST_F(MarkWriter, FailuresCarryTheirKindErrnoAndMessage) {
-  const fs::path existing = dir_ / "existing.log";
-  WriteAll(existing, "x\r\n");
-  const fs::path inMissingFolder = dir_ / "no-such-folder" / "a.log";
+  const fs::path existing = m_dir.path() / "existing.log";
+  WriteBytes(existing, "x\r\n");
+  const fs::path inMissingFolder = m_dir.path() / "no-such-folder" / "a.log";
   struct Row {
     const char* name;
     std::string path;
@@ -126,7 +115,7 @@ TEST_F(MarkWriter, FailuresCarryTheirKindErrnoAndMessage) {
       {"success shows nothing", existing.string(), MarkOutcome::Failure::None, 0, ""},
       {"no file chosen is silent", "", MarkOutcome::Failure::Open, ENOENT, ""},
       {"missing folder is silent", inMissingFolder.string(), MarkOutcome::Failure::Open, ENOENT, ""},
-      {"a folder cannot be opened for writing", dir_.string(), MarkOutcome::Failure::Open, EISDIR,
+      {"a folder cannot be opened for writing", m_dir.path().string(), MarkOutcome::Failure::Open, EISDIR,
        "Cannot write(open). 21 Is a directory"},
       {"a full disk is a write failure", "/dev/full", MarkOutcome::Failure::Write, ENOSPC,
        "Cannot write. 28 No space left on device"},
@@ -150,10 +139,10 @@ TEST_F(MarkWriter, WriteFailureWithErrnoTwoIsStillShown) {
 
 // Root may write to any file, so the read-only case runs in a child that has dropped to nobody.
 TEST_F(MarkWriter, ReadOnlyFileGivesAccessDeniedAndStaysUnchanged) {
-  const fs::path path = dir_ / "readonly.log";
-  WriteAll(path, "keep\r\n");
+  const fs::path path = m_dir.path() / "readonly.log";
+  WriteBytes(path, "keep\r\n");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(m_dir.path().c_str(), 0755), 0);
 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -180,11 +169,11 @@ TEST_F(MarkWriter, ReadOnlyFileGivesAccessDeniedAndStaysUnchanged) {
   EXPECT_EQ(outcome.failure, MarkOutcome::Failure::Open);
   EXPECT_EQ(outcome.error, EACCES);
   EXPECT_EQ(MarkFailureMessage(outcome), "Cannot write(open). 13 Permission denied");
-  EXPECT_EQ(ReadAll(path), "keep\r\n");
+  EXPECT_EQ(ReadBytes(path), "keep\r\n");
 }
 
 TEST_F(MarkWriter, ConcurrentAppendsNeverInterleaveOrLoseBytes) {
-  const fs::path path = dir_ / "shared.log";
+  const fs::path path = m_dir.path() / "shared.log";
   constexpr int kMarksEach = 2000;
   const std::string lines[2] = {TimeLineAt(kNow) + "\r\n", TimeLineAt(kNow + 1) + "\r\n"};
 
@@ -212,7 +201,7 @@ TEST_F(MarkWriter, ConcurrentAppendsNeverInterleaveOrLoseBytes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
 
-  const std::string all = ReadAll(path);
+  const std::string all = ReadBytes(path);
   ASSERT_EQ(all.size(), 2 * kMarksEach * lines[0].size());
   int counts[2] = {0, 0};
   for (size_t at = 0; at < all.size(); at += lines[0].size()) {

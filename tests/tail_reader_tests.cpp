@@ -14,6 +14,7 @@
 #include "tail/file_status.h"
 #include "tail/tail_reader.h"
 #include "tail/title.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -65,27 +66,12 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
          ", first difference at byte " + std::to_string(at);
 }
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = testing::TempDir() + "tail_reader_XXXXXX";
-    if (mkdtemp(path_.data()) == nullptr) ADD_FAILURE() << "cannot make " << path_;
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-
-  std::string Path(const char* name) const { return path_ + "/" + name; }
-
-  std::string Write(const char* name, const std::string& bytes) const {
-    std::string file = Path(name);
-    FILE* out = fopen(file.c_str(), "wb");
-    fwrite(bytes.data(), 1, bytes.size(), out);
-    fclose(out);
-    return file;
-  }
-
- private:
-  std::string path_;
-};
+// Writes a file of the given bytes in dir and gives its path.
+std::string WriteIn(const TempDir& dir, const std::string& name, const std::string& bytes) {
+  const std::string path = dir / name;
+  WriteBytes(path, bytes);
+  return path;
+}
 
 // The snapshot as the window takes it: the size from the status call, the full text buffer.
 std::string Snapshot(const std::string& path, size_t bufferSize = kTextBufferBytes) {
@@ -153,7 +139,7 @@ class SnapshotOfFile : public testing::TestWithParam<SnapshotCase> {};
 
 TEST_P(SnapshotOfFile, ShowsTheTextAsTheWindowDoes) {
   TempDir dir;
-  std::string shown = Snapshot(dir.Write("f.log", GetParam().file));
+  std::string shown = Snapshot(WriteIn(dir, "f.log", GetParam().file));
   EXPECT_TRUE(shown == GetParam().shown) << FirstDifference(shown, GetParam().shown);
 }
 
@@ -162,14 +148,14 @@ INSTANTIATE_TEST_SUITE_P(TailReader, SnapshotOfFile, testing::ValuesIn(kSnapshot
 
 TEST(TailReader, FileThatCannotBeOpenedShowsMissingText) {
   TempDir dir;
-  EXPECT_EQ(Snapshot(dir.Path("absent.log")), kMissingFileText);
+  EXPECT_EQ(Snapshot((dir / "absent.log")), kMissingFileText);
   EXPECT_EQ(Snapshot(""), kMissingFileText);
-  EXPECT_EQ(Snapshot(dir.Path("")), kMissingFileText);  // a directory is not a file to show
+  EXPECT_EQ(Snapshot((dir / "")), kMissingFileText);  // a directory is not a file to show
 }
 
 TEST(TailReader, FileShrunkBelowSeekPointGivesEmptyText) {
   TempDir dir;
-  std::string path = dir.Write("f.log", "short\n");
+  std::string path = WriteIn(dir, "f.log", "short\n");
   char buffer[64];
   EXPECT_EQ(ReadTailSnapshot(path.c_str(), 200000, buffer, sizeof buffer), 0u);
   EXPECT_STREQ(buffer, "");
@@ -177,7 +163,7 @@ TEST(TailReader, FileShrunkBelowSeekPointGivesEmptyText) {
 
 TEST(TailReader, ShowsTrueTailOfSparseFileBeyond4GiB) {
   TempDir dir;
-  std::string path = dir.Path("big.log");
+  std::string path = (dir / "big.log");
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ASSERT_GE(fd, 0);
   const off_t hole = off_t{4} << 30;
@@ -208,7 +194,7 @@ class SnapshotInSmallBuffer : public testing::TestWithParam<SmallBufferCase> {};
 
 TEST_P(SnapshotInSmallBuffer, KeepsLastWholeLinesAndStaysInside) {
   TempDir dir;
-  std::string path = dir.Write("f.log", GetParam().file);
+  std::string path = WriteIn(dir, "f.log", GetParam().file);
   const size_t size = GetParam().bufferSize;
   std::vector<char> buffer(size + 16, '#');
   size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
@@ -235,7 +221,7 @@ TEST(TailReader, KeepsLastWholeLinesForAnyBufferSize) {
   TempDir dir;
   std::string file;
   for (int n = 0; n < 400; ++n) file += std::string(n % 37, 'a' + n % 26) + "\n";
-  std::string path = dir.Write("f.log", file);
+  std::string path = WriteIn(dir, "f.log", file);
   const std::string shown = WithCrLf(file);
   for (size_t size = 1; size < 400; ++size) {
     SCOPED_TRACE(size);
@@ -247,7 +233,7 @@ TEST(TailReader, KeepsLastWholeLinesForAnyBufferSize) {
 TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
   TempDir dir;
   std::string file = Filler(2 << 20);
-  std::string path = dir.Write("f.log", file);
+  std::string path = WriteIn(dir, "f.log", file);
   std::vector<char> buffer(kTextBufferBytes);
   size_t length = ReadTailSnapshot(path.c_str(), 0, buffer.data(), buffer.size());
   std::string kept(buffer.data(), length);
@@ -259,7 +245,7 @@ TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
 
 TEST(TailReader, FifoReadsWhatIsWaitingWithoutBlocking) {
   TempDir dir;
-  std::string path = dir.Path("pipe");
+  std::string path = (dir / "pipe");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   EXPECT_EQ(Snapshot(path), "");  // no writer
 
@@ -282,7 +268,7 @@ TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
 
 TEST(FileStatus, ReportsSizeAndSubSecondTime) {
   TempDir dir;
-  std::string path = dir.Write("f.log", "12345");
+  std::string path = WriteIn(dir, "f.log", "12345");
   const timespec times[2] = {{0, UTIME_OMIT}, {1000, 123456789}};
   ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   FileStatus status = QueryFileStatus(path.c_str());
@@ -292,7 +278,7 @@ TEST(FileStatus, ReportsSizeAndSubSecondTime) {
 
 TEST(FileStatus, FailedCallReadsAsAllZero) {
   TempDir dir;
-  for (const std::string& path : {dir.Path("absent.log"), std::string()}) {
+  for (const std::string& path : {(dir / "absent.log"), std::string()}) {
     FileStatus status = QueryFileStatus(path.c_str());
     EXPECT_EQ(status.size, 0);
     EXPECT_EQ(status.mtime, FileTime{});
