@@ -1,10 +1,15 @@
 // The edit control. The program's text is kept as given, so reading it back returns the same
 // bytes; positions count a line break as two characters (CR LF).
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/control_bindings.h"
 #include "platform/dialog_units.h"
+#include "platform/line_change.h"
 #include "platform/qt_text.h"
 #include "platform/view_edit.h"
 
@@ -41,11 +46,19 @@ class EditBinding : public ControlBinding {
     }
   }
 
+  // The whole text is replaced. A read-only view that keeps most of its lines (the end of a
+  // growing file: lines drop at the top, new ones come at the bottom) changes only the lines
+  // that differ, and is then left as a replacement leaves it.
   void SetText(const char* text) override {
-    m_text = text;
-    QString shown = ToViewText(m_text);
-    shown.replace(QChar('\r'), kShownLoneCr);
-    m_edit->setPlainText(shown);
+    const std::string_view next(text);
+    if (m_edit->isReadOnly() && m_linesAreBlocks) {
+      const LineChange change = FindLineChange(m_text, next);
+      if (change.Kept(m_text.size()) > 0) return ChangeLines(next, change);
+    }
+    m_text = next;
+    m_edit->setPlainText(Shown(m_text));
+    m_lineBreaks = LineBreaks(m_text);
+    m_linesAreBlocks = m_edit->document()->blockCount() == static_cast<int>(m_lineBreaks) + 1;
   }
 
   std::string Text() const override {
@@ -56,9 +69,76 @@ class EditBinding : public ControlBinding {
   }
 
  private:
+  static QString Shown(std::string_view text) {
+    QString shown = ToViewText(text);
+    shown.replace(QChar('\r'), kShownLoneCr);
+    return shown;
+  }
+
+  static std::size_t LineBreaks(std::string_view text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  }
+
+  // Where a line of m_text starts in the document, or its end; each line is one block. The
+  // lines are counted from the nearer end of the text.
+  int DocumentPositionOfLine(std::size_t byte) const {
+    const QTextDocument* document = m_edit->document();
+    if (byte >= m_text.size()) return document->characterCount() - 1;
+    const std::string_view text(m_text);
+    const std::size_t line = byte <= text.size() / 2 ? LineBreaks(text.substr(0, byte))
+                                                      : m_lineBreaks - LineBreaks(text.substr(byte));
+    return document->findBlockByNumber(static_cast<int>(line)).position();
+  }
+
+  void ChangeLines(std::string_view next, const LineChange& change) {
+    QTextDocument* document = m_edit->document();
+    const std::string_view before(m_text);
+    const int front = DocumentPositionOfLine(change.droppedFront);
+    const int from = DocumentPositionOfLine(change.oldFrom);
+    const int to = DocumentPositionOfLine(change.oldTo);
+    const std::string_view inserted = next.substr(change.newFrom, change.newTo - change.newFrom);
+    m_lineBreaks += LineBreaks(inserted);
+    m_lineBreaks -= LineBreaks(before.substr(0, change.droppedFront)) +
+                    LineBreaks(before.substr(change.oldFrom, change.oldTo - change.oldFrom));
+
+    // Two edits, the later one first so that the earlier position still holds. Each is an edit
+    // of its own: the document's layout keeps the layouts of the lines between them only then.
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    if (inserted.empty())
+      cursor.removeSelectedText();
+    else
+      cursor.insertText(Shown(inserted));
+    if (front > 0) {
+      cursor.setPosition(0);
+      cursor.setPosition(front, QTextCursor::KeepAnchor);
+      cursor.removeSelectedText();
+    }
+    m_text = next;
+    m_linesAreBlocks = document->blockCount() == static_cast<int>(m_lineBreaks) + 1;
+    LeaveAsReplaced();
+  }
+
+  // A new document is shown from its start with the caret there, its scroll ranges worked out
+  // from the layouts of its last lines, as a view is shown at its end. If a kept line's layout
+  // could make the ranges differ (a line wider than the view, or one shown on several lines),
+  // every layout is dropped before the ranges are worked out anew.
+  void LeaveAsReplaced() {
+    QTextDocument* document = m_edit->document();
+    m_edit->setTextCursor(QTextCursor(document));
+    m_edit->verticalScrollBar()->setValue(0);
+    m_edit->horizontalScrollBar()->setValue(0);
+    const bool staleLayouts = document->documentLayout()->documentSize().width() > m_edit->viewport()->width() ||
+                              document->lineCount() != document->blockCount();
+    m_edit->UpdateScrollRanges(staleLayouts);
+  }
+
   // A position in the program's terms (a line break counts two) to one in the document.
   int DocumentPosition(int position) const {
     const QTextDocument* document = m_edit->document();
+    // Past the end, as the caret is put after every snapshot, without walking the lines.
+    if (position >= document->characterCount() - 1 + document->blockCount() - 1) return document->characterCount() - 1;
     int remaining = position;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
       const int length = block.length() - 1;
@@ -96,6 +176,8 @@ class EditBinding : public ControlBinding {
 
   ViewEdit* m_edit;
   std::string m_text;
+  std::size_t m_lineBreaks = 0;   // LFs in m_text
+  bool m_linesAreBlocks = true;   // each line of m_text is one block of the document
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/view_edit.h"
 
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace {
@@ -60,6 +61,12 @@ void ViewEdit::keyPressEvent(QKeyEvent* event) {
 void ViewEdit::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
   PlaceLeftScrollBar();
+}
+
+void ViewEdit::UpdateScrollRanges(bool relayOut) {
+  const QSize size = viewport()->size();
+  QResizeEvent event(size, relayOut ? QSize(-1, -1) : size);
+  QPlainTextEdit::resizeEvent(&event);
 }
 
 void ViewEdit::PlaceLeftScrollBar() {

@@ -9,6 +9,10 @@ class ViewEdit : public QPlainTextEdit {
  public:
   ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn);
 
+  // Works the scroll ranges out anew from the document, as a resize does; with relayOut, as a
+  // change of width does, which also drops every line's layout and forgets the widest line.
+  void UpdateScrollRanges(bool relayOut);
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
