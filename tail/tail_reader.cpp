@@ -8,17 +8,80 @@
 #include <cerrno>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // A piece is what one read into the line buffer takes: the characters up to and including the
 // next line feed, but at most this many.
 constexpr size_t kPieceChars = 4091;
-constexpr size_t kChunkBytes = 65536;
+constexpr size_t kChunkBytes = 131072;
 constexpr char kEndOfText = 0x1A;
 
+bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == '\0' || c == kEndOfText; }
+
+// The first line feed, CR, NUL or end-of-text byte in [from, to), or to: the bytes at which a
+// piece's text stops being plain. One pass finds whichever comes first, comparing sixteen bytes
+// at a time (32 where the processor has AVX2); it reads nothing outside the range.
+#if defined(__x86_64__)
+// A bit for each special byte among the sixteen at `at`.
+inline int SpecialBytes16(const char* at) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
+                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+                                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
+                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfText))));
+  return _mm_movemask_epi8(hits);
+}
+
+const char* FindSpecialSse2(const char* from, const char* to) {
+  for (; to - from >= 16; from += 16)
+    if (const int mask = SpecialBytes16(from)) return from + __builtin_ctz(static_cast<unsigned>(mask));
+  while (from < to && !IsSpecial(*from)) ++from;
+  return from;
+}
+
+__attribute__((target("avx2"))) const char* FindSpecialAvx2(const char* from, const char* to) {
+  const __m256i lf = _mm256_set1_epi8('\n');
+  const __m256i cr = _mm256_set1_epi8('\r');
+  const __m256i nul = _mm256_setzero_si256();
+  const __m256i eot = _mm256_set1_epi8(kEndOfText);
+  for (; to - from >= 32; from += 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i hits =
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)),
+                        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, nul), _mm256_cmpeq_epi8(bytes, eot)));
+    if (const int mask = _mm256_movemask_epi8(hits)) return from + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+  return FindSpecialSse2(from, to);
+}
+
+const auto FindLongSpecial = [] {
+  __builtin_cpu_init();  // this runs among the static constructors
+  return __builtin_cpu_supports("avx2") ? FindSpecialAvx2 : FindSpecialSse2;
+}();
+
+// Text full of special bytes has short runs between them: their first sixteen bytes are looked
+// at here, and only a longer run goes to the wider search.
+inline const char* FindSpecial(const char* from, const char* to) {
+  if (to - from >= 16) {
+    if (const int mask = SpecialBytes16(from)) return from + __builtin_ctz(static_cast<unsigned>(mask));
+    from += 16;
+  }
+  return FindLongSpecial(from, to);
+}
+#else
+const char* FindSpecial(const char* from, const char* to) {
+  while (from < to && !IsSpecial(*from)) ++from;
+  return from;
+}
+#endif
+
 // Reads a descriptor the way a text-mode stream does: CR LF comes out as one LF wherever it falls,
-// a lone CR stays, 0x1A ends the text. Raw bytes pass through one fixed chunk, and the next CR and
-// NUL in it are looked up with memchr only when the read position has passed them.
+// a lone CR stays, 0x1A ends the text. Raw bytes pass through one fixed chunk and are looked at
+// once, as they are read.
 class TextReader {
  public:
   TextReader(int fd, int64_t rawLimit) : fd_(fd), rawLeft_(rawLimit) {}
@@ -31,10 +94,6 @@ class TextReader {
 
  private:
   void Refill();
-  const char* Find(char c) const {
-    const void* found = memchr(pos_, c, end_ - pos_);
-    return found ? static_cast<const char*>(found) : end_;
-  }
 
   int fd_;
   int64_t rawLeft_;
@@ -42,8 +101,6 @@ class TextReader {
   char chunk_[kChunkBytes];
   const char* pos_ = chunk_;
   const char* end_ = chunk_;
-  const char* nextCr_ = chunk_;
-  const char* nextNul_ = chunk_;
 };
 
 // Moves the unread bytes (at most a CR that waits for the byte after it) to the chunk's start
@@ -65,16 +122,8 @@ void TextReader::Refill() {
     ended_ = true;
   } else {
     rawLeft_ -= got;
-    const void* eot = memchr(end_, kEndOfText, got);
-    if (eot) {
-      ended_ = true;
-      end_ = static_cast<const char*>(eot);
-    } else {
-      end_ += got;
-    }
+    end_ += got;
   }
-  nextCr_ = Find('\r');
-  nextNul_ = Find('\0');
 }
 
 template <class Show>
@@ -87,39 +136,35 @@ bool TextReader::ReadPiece(Show&& show) {
       Refill();
       if (pos_ == end_) break;
     }
+    const char* limit = static_cast<size_t>(end_ - pos_) > room ? pos_ + room : end_;
+    const char* special = FindSpecial(pos_, limit);
+    if (special > pos_) started = true;
+    if (!hidden) show(pos_, special - pos_);
+    room -= special - pos_;
+    pos_ = special;
+    if (special == limit) continue;  // the piece is full, or the chunk is used up
+    if (*pos_ == kEndOfText) {       // the text ends here: nothing from it on is read
+      ended_ = true;
+      end_ = pos_;
+      continue;
+    }
     started = true;
-    if (pos_ == nextCr_) {
-      if (pos_ + 1 == end_) Refill();
+    if (*pos_ == '\n') {
+      ++pos_;
+      return true;
+    }
+    if (*pos_ == '\r') {
+      if (pos_ + 1 == end_) Refill();  // the byte after the CR decides
       if (pos_ + 1 < end_ && pos_[1] == '\n') {
         pos_ += 2;
-        nextCr_ = Find('\r');
         return true;
       }
       if (!hidden) show(pos_, 1);
-      ++pos_;
-      --room;
-      nextCr_ = Find('\r');
-      continue;
+    } else {
+      hidden = true;  // a NUL: it and the rest of the piece count, unseen
     }
-    const char* stop = static_cast<size_t>(end_ - pos_) > room ? pos_ + room : end_;
-    stop = std::min(stop, nextCr_);
-    const char* lf = static_cast<const char*>(memchr(pos_, '\n', stop - pos_));
-    const char* textEnd = lf ? lf : stop;
-    if (!hidden) {
-      if (nextNul_ < pos_) nextNul_ = Find('\0');
-      if (nextNul_ < textEnd) {
-        show(pos_, nextNul_ - pos_);
-        hidden = true;
-      } else {
-        show(pos_, textEnd - pos_);
-      }
-    }
-    if (lf) {
-      pos_ = lf + 1;
-      return true;
-    }
-    room -= stop - pos_;
-    pos_ = stop;
+    ++pos_;
+    --room;
   }
   return started;
 }
@@ -197,10 +242,12 @@ void TailText::DropOldestLine() {
 }
 
 size_t TailText::Finish() {
-  if (head_ + length_ <= cap_) {
-    memmove(buf_, buf_ + head_, length_);
-  } else {
-    std::rotate(buf_, buf_ + head_, buf_ + cap_);
+  if (head_ > 0) {  // older lines gave way: the text starts further in, perhaps wrapping round
+    if (head_ + length_ <= cap_) {
+      memmove(buf_, buf_ + head_, length_);
+    } else {
+      std::rotate(buf_, buf_ + head_, buf_ + cap_);
+    }
   }
   buf_[length_] = '\0';
   return length_;
