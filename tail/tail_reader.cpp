@@ -84,7 +84,7 @@ const char* FindSpecial(const char* from, const char* to) {
 // once, as they are read.
 class TextReader {
  public:
-  TextReader(int fd, int64_t rawLimit) : fd_(fd), rawLeft_(rawLimit) {}
+  TextReader(int fd, int64_t rawLimit) : m_fd(fd), m_rawLeft(rawLimit) {}
 
   // Reads the next piece and hands its characters before the first NUL to show(data, length),
   // in one or more calls; the line feed that ends a piece is not handed on. Returns false when
@@ -95,34 +95,34 @@ class TextReader {
  private:
   void Refill();
 
-  int fd_;
-  int64_t rawLeft_;
-  bool ended_ = false;
-  char chunk_[kChunkBytes];
-  const char* pos_ = chunk_;
-  const char* end_ = chunk_;
+  int m_fd;
+  int64_t m_rawLeft;
+  bool m_ended = false;
+  char m_chunk[kChunkBytes];
+  const char* m_pos = m_chunk;
+  const char* m_end = m_chunk;
 };
 
 // Moves the unread bytes (at most a CR that waits for the byte after it) to the chunk's start
 // and reads more after them. A read error (EAGAIN of an idle FIFO too) ends the text like the
 // end of the file does, and so does the raw byte budget running out.
 void TextReader::Refill() {
-  if (ended_) return;
-  size_t kept = end_ - pos_;
-  memmove(chunk_, pos_, kept);
-  pos_ = chunk_;
-  end_ = chunk_ + kept;
-  size_t want = static_cast<size_t>(std::min<int64_t>(kChunkBytes - kept, rawLeft_));
+  if (m_ended) return;
+  size_t kept = m_end - m_pos;
+  memmove(m_chunk, m_pos, kept);
+  m_pos = m_chunk;
+  m_end = m_chunk + kept;
+  size_t want = static_cast<size_t>(std::min<int64_t>(kChunkBytes - kept, m_rawLeft));
   ssize_t got = 0;
   if (want > 0) {
-    do got = read(fd_, chunk_ + kept, want);
+    do got = read(m_fd, m_chunk + kept, want);
     while (got < 0 && errno == EINTR);
   }
   if (got <= 0) {
-    ended_ = true;
+    m_ended = true;
   } else {
-    rawLeft_ -= got;
-    end_ += got;
+    m_rawLeft -= got;
+    m_end += got;
   }
 }
 
@@ -132,38 +132,38 @@ bool TextReader::ReadPiece(Show&& show) {
   bool started = false;
   bool hidden = false;  // a NUL was met: the rest of the piece is not shown
   while (room > 0) {
-    if (pos_ == end_) {
+    if (m_pos == m_end) {
       Refill();
-      if (pos_ == end_) break;
+      if (m_pos == m_end) break;
     }
-    const char* limit = static_cast<size_t>(end_ - pos_) > room ? pos_ + room : end_;
-    const char* special = FindSpecial(pos_, limit);
-    if (special > pos_) started = true;
-    if (!hidden) show(pos_, special - pos_);
-    room -= special - pos_;
-    pos_ = special;
+    const char* limit = static_cast<size_t>(m_end - m_pos) > room ? m_pos + room : m_end;
+    const char* special = FindSpecial(m_pos, limit);
+    if (special > m_pos) started = true;
+    if (!hidden) show(m_pos, special - m_pos);
+    room -= special - m_pos;
+    m_pos = special;
     if (special == limit) continue;  // the piece is full, or the chunk is used up
-    if (*pos_ == kEndOfText) {       // the text ends here: nothing from it on is read
-      ended_ = true;
-      end_ = pos_;
+    if (*m_pos == kEndOfText) {       // the text ends here: nothing from it on is read
+      m_ended = true;
+      m_end = m_pos;
       continue;
     }
     started = true;
-    if (*pos_ == '\n') {
-      ++pos_;
+    if (*m_pos == '\n') {
+      ++m_pos;
       return true;
     }
-    if (*pos_ == '\r') {
-      if (pos_ + 1 == end_) Refill();  // the byte after the CR decides
-      if (pos_ + 1 < end_ && pos_[1] == '\n') {
-        pos_ += 2;
+    if (*m_pos == '\r') {
+      if (m_pos + 1 == m_end) Refill();  // the byte after the CR decides
+      if (m_pos + 1 < m_end && m_pos[1] == '\n') {
+        m_pos += 2;
         return true;
       }
-      if (!hidden) show(pos_, 1);
+      if (!hidden) show(m_pos, 1);
     } else {
       hidden = true;  // a NUL: it and the rest of the piece count, unseen
     }
-    ++pos_;
+    ++m_pos;
     --room;
   }
   return started;
@@ -174,25 +174,25 @@ bool TextReader::ReadPiece(Show&& show) {
 // whole lines give way, so that what is kept is the end of the text.
 class TailText {
  public:
-  TailText(char* buffer, size_t bufferSize) : buf_(buffer), cap_(bufferSize - 1) {}
+  TailText(char* buffer, size_t bufferSize) : m_buf(buffer), m_cap(bufferSize - 1) {}
 
   void Append(const char* data, size_t length) {
-    if (head_ == 0 && length <= cap_ - length_ && !tooLong_) {  // the text still fits as it is
-      memcpy(buf_ + length_, data, length);
-      length_ += length;
+    if (m_head == 0 && length <= m_cap - m_length && !m_tooLong) {  // the text still fits as it is
+      memcpy(m_buf + m_length, data, length);
+      m_length += length;
     } else {
       AppendWrapping(data, length);
     }
   }
   void EndPiece() {
-    if (head_ == 0 && cap_ - length_ >= 2 && !tooLong_) {
-      buf_[length_++] = '\r';
-      buf_[length_++] = '\n';
+    if (m_head == 0 && m_cap - m_length >= 2 && !m_tooLong) {
+      m_buf[m_length++] = '\r';
+      m_buf[m_length++] = '\n';
     } else {
       AppendWrapping("\r\n", 2);
     }
-    if (!tooLong_) complete_ = length_;
-    tooLong_ = false;
+    if (!m_tooLong) m_complete = m_length;
+    m_tooLong = false;
   }
   // Lays the text out from the buffer's start, NUL-terminates it and returns its length.
   size_t Finish();
@@ -201,56 +201,56 @@ class TailText {
   void AppendWrapping(const char* data, size_t length);
   void DropOldestLine();
 
-  char* buf_;
-  size_t cap_;  // one byte stays free for the terminator
-  size_t head_ = 0;
-  size_t length_ = 0;    // bytes held, the open piece included
-  size_t complete_ = 0;  // bytes of the pieces already ended
-  bool tooLong_ = false;  // the open piece alone does not fit: it is left out
+  char* m_buf;
+  size_t m_cap;  // one byte stays free for the terminator
+  size_t m_head = 0;
+  size_t m_length = 0;    // bytes held, the open piece included
+  size_t m_complete = 0;  // bytes of the pieces already ended
+  bool m_tooLong = false;  // the open piece alone does not fit: it is left out
 };
 
 void TailText::AppendWrapping(const char* data, size_t length) {
-  if (tooLong_ || length == 0) return;
-  while (cap_ - length_ < length) {
-    if (complete_ == 0) {
-      tooLong_ = true;
-      length_ = 0;
+  if (m_tooLong || length == 0) return;
+  while (m_cap - m_length < length) {
+    if (m_complete == 0) {
+      m_tooLong = true;
+      m_length = 0;
       return;
     }
     DropOldestLine();
   }
-  size_t at = head_ + length_;
-  if (at >= cap_) at -= cap_;
-  size_t first = std::min(length, cap_ - at);
-  memcpy(buf_ + at, data, first);
-  memcpy(buf_, data + first, length - first);
-  length_ += length;
+  size_t at = m_head + m_length;
+  if (at >= m_cap) at -= m_cap;
+  size_t first = std::min(length, m_cap - at);
+  memcpy(m_buf + at, data, first);
+  memcpy(m_buf, data + first, length - first);
+  m_length += length;
 }
 
 // Ended pieces hold no line feed but the one of their own CR LF, so the first line feed from
 // the head ends the oldest line.
 void TailText::DropOldestLine() {
-  size_t firstPart = std::min(complete_, cap_ - head_);
-  const void* lf = memchr(buf_ + head_, '\n', firstPart);
-  if (!lf) lf = memchr(buf_, '\n', complete_ - firstPart);
-  size_t at = static_cast<const char*>(lf) - buf_;
-  size_t dropped = (at >= head_ ? at - head_ : at + cap_ - head_) + 1;
-  head_ += dropped;
-  if (head_ >= cap_) head_ -= cap_;
-  length_ -= dropped;
-  complete_ -= dropped;
+  size_t firstPart = std::min(m_complete, m_cap - m_head);
+  const void* lf = memchr(m_buf + m_head, '\n', firstPart);
+  if (!lf) lf = memchr(m_buf, '\n', m_complete - firstPart);
+  size_t at = static_cast<const char*>(lf) - m_buf;
+  size_t dropped = (at >= m_head ? at - m_head : at + m_cap - m_head) + 1;
+  m_head += dropped;
+  if (m_head >= m_cap) m_head -= m_cap;
+  m_length -= dropped;
+  m_complete -= dropped;
 }
 
 size_t TailText::Finish() {
-  if (head_ > 0) {  // older lines gave way: the text starts further in, perhaps wrapping round
-    if (head_ + length_ <= cap_) {
-      memmove(buf_, buf_ + head_, length_);
+  if (m_head > 0) {  // older lines gave way: the text starts further in, perhaps wrapping round
+    if (m_head + m_length <= m_cap) {
+      memmove(m_buf, m_buf + m_head, m_length);
     } else {
-      std::rotate(buf_, buf_ + head_, buf_ + cap_);
+      std::rotate(m_buf, m_buf + m_head, m_buf + m_cap);
     }
   }
-  buf_[length_] = '\0';
-  return length_;
+  m_buf[m_length] = '\0';
+  return m_length;
 }
 
 size_t ShowMissingFile(char* buffer, size_t bufferSize) {

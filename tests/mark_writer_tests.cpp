@@ -36,18 +36,18 @@ std::string TimeLineAt(std::time_t t) {
 class MarkWriter : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+    if (const char* tz = std::getenv("TZ")) m_savedTz = tz;
     setenv("TZ", "JST-9", 1);
     tzset();
   }
   void TearDown() override {
-    if (savedTz_) setenv("TZ", savedTz_->c_str(), 1); else unsetenv("TZ");
+    if (m_savedTz) setenv("TZ", m_savedTz->c_str(), 1); else unsetenv("TZ");
     tzset();
   }
   TempDir m_dir;
 
  private:
-  std::optional<std::string> savedTz_;
+  std::optional<std::string> m_savedTz;
 };
 
 TEST_F(MarkWriter, TimeLineIsZeroPaddedAnd66Characters) {

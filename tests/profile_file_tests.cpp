@@ -480,9 +480,9 @@ TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {
 class ScopedEnvironment {
  public:
   void Set(const char* name, const char* value) {
-    if (!saved_.contains(name)) {
+    if (!m_saved.contains(name)) {
       const char* old = std::getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
     }
     if (value) {
       setenv(name, value, 1);
@@ -491,7 +491,7 @@ class ScopedEnvironment {
     }
   }
   ~ScopedEnvironment() {
-    for (const auto& [name, value] : saved_) {
+    for (const auto& [name, value] : m_saved) {
       if (value) {
         setenv(name.c_str(), value->c_str(), 1);
       } else {
@@ -501,7 +501,7 @@ class ScopedEnvironment {
   }
 
  private:
-  std::map<std::string, std::optional<std::string>> saved_;
+  std::map<std::string, std::optional<std::string>> m_saved;
 };
 
 TEST(SettingsFilePath, FollowsXdgConfigHomeElseHomeConfig) {
