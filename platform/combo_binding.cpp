@@ -83,7 +83,6 @@ class ComboBinding : public ControlBinding {
     return index;
   }
 
-
   QComboBox* m_combo;
   bool m_sorted;
 };

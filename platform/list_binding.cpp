@@ -77,7 +77,6 @@ class ListBinding : public ControlBinding {
     return m_list->count();
   }
 
-
   QListWidget* m_list;
   bool m_sorted;
 };

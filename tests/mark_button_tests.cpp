@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/program_test.h"
+#include "tests/support/time_zone.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;
@@ -66,17 +67,7 @@ struct EndsOnExit {
 
 class MarkButtons : public ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    if (const char* tz = std::getenv("TZ")) m_savedTz = tz;
-    setenv("TZ", "JST-9", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (m_savedTz) setenv("TZ", m_savedTz->c_str(), 1); else unsetenv("TZ");
-    tzset();
-    ProgramTest::TearDown();
-  }
+  ScopedTimeZone m_zone{"JST-9"};
 
   static QPushButton* Button(CTailDlg& dialog, int id) {
     auto* button = qobject_cast<QPushButton*>(AfxWidgetOf(dialog.GetDlgItem(id)));
@@ -119,9 +110,6 @@ class MarkButtons : public ProgramTest {
   }
 
   TempDir m_files;
-
- private:
-  std::optional<std::string> m_savedTz;
 };
 
 TEST_F(MarkButtons, ClicksAppendTheirMarkToTheCurrentFileAndCloseIt) {

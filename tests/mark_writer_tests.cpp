@@ -1,5 +1,6 @@
 #include "mark/mark_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +36,8 @@ std::string TimeLineAt(std::time_t t) {
 // Each test gets its own folder and a fixed time zone, so tests can run side by side.
 class MarkWriter : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) m_savedTz = tz;
-    setenv("TZ", "JST-9", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (m_savedTz) setenv("TZ", m_savedTz->c_str(), 1); else unsetenv("TZ");
-    tzset();
-  }
+  ScopedTimeZone m_zone{"JST-9"};
   TempDir m_dir;
-
- private:
-  std::optional<std::string> m_savedTz;
 };
 
 TEST_F(MarkWriter, TimeLineIsZeroPaddedAnd66Characters) {
