@@ -5,6 +5,7 @@
 # title must show that file; Esc ends the program.
 # Usage: open_with.sh CMAKE BUILD_DIR
 set -euo pipefail
+export EXPECT_WINDOW="$(dirname "$0")/expect_window.sh"
 cmake="$1" build="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -19,24 +20,6 @@ printf 'first line\r\nsecond line\r\n' > "$WATCHED"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
   gio launch "$ENTRY" "$WATCHED"
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name "^Lorvane  by ぬれほ" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || { echo "no window captioned \"Lorvane  by ぬれほ\""; exit 1; }
-  pid=$(xdotool getwindowpid "$window")
-  title=""
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$window")
-    case "$title" in *"(25byte) - $WATCHED") break ;; esac
-    sleep 0.1
-  done
-  echo "title: $title"
-  case "$title" in *"(25byte) - $WATCHED") ;; *) echo "the title does not show the file"; kill "$pid"; exit 1 ;; esac
-  xdotool windowfocus --sync "$window"
-  xdotool key Escape
-  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$pid" 2>/dev/null; then echo "Esc did not end the program"; kill "$pid"; exit 1; fi
+  "$EXPECT_WINDOW" "(25byte) - $WATCHED"
 '
 echo "opened from its desktop entry and ended with Esc"
