@@ -1,6 +1,6 @@
 // `cmake --install` of the built tree into a fresh DESTDIR: the program, its desktop entry as the
-// desktop's validator and launchers read it, and the icon theme's pictures, which must be the
-// images the program's windows show.
+// desktop's validator and launchers read it, the icon theme's pictures, which must be the images
+// the program's windows show, and the manual page, metainfo and documents beside them.
 #include <QImage>
 
 #include <algorithm>
@@ -88,12 +88,14 @@ class Install : public ::testing::Test {
   TempDir m_destdir;
 };
 
-TEST_F(Install, PutsProgramEntryAndIconsBelowThePrefixInsideDestdir) {
+TEST_F(Install, PutsTheProgramAndItsFilesBelowThePrefixInsideDestdir) {
   const fs::path program = Installed("bin/lvane");
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
   for (const char* file : {"share/applications/lvane.desktop", "share/icons/hicolor/16x16/apps/lvane.png",
-                           "share/icons/hicolor/32x32/apps/lvane.png"})
+                           "share/icons/hicolor/32x32/apps/lvane.png", "share/man/man1/lvane.1.gz",
+                           "share/metainfo/example.lorvane.lvane.metainfo.xml", "share/doc/lvane/copyright",
+                           "share/doc/lvane/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
 
   // Nothing lands beside the prefix.
