@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The Debian package as a user and a distribution meet it. "build" makes it with scripts/package in
+# PACKAGE_DIR; every other check takes the package found there, each in a throw-away folder.
+# Usage: package_tests.sh CHECK PACKAGE_DIR
+set -euo pipefail
+check="$1" dir="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "$*"; exit 1; }
+
+if [ "$check" != build ]; then
+  debs=("$dir"/lvane_*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package in $dir: ${debs[*]}"
+  deb="$(realpath "${debs[0]}")"  # apt reads a name as a file when it starts with /
+fi
+
+# The package's files, unpacked below $work/root as dpkg would put them.
+unpack() { dpkg-deb -x "$deb" "$work/root"; }
+
+build() {
+  rm -f "$dir"/lvane_*.deb
+  "$here/../scripts/package" "$dir"
+  # scripts/package hides the test libraries from CMake; their headers are still on this machine,
+  # so the compiler's lists of included headers show whether any part of the program used them.
+  local used
+  used="$(grep -rlE '/(gtest|gmock|benchmark|QtTest)/' "$dir" --include='*.o.d' || true)"
+  [ -z "$used" ] || fail "built with a test library's headers: $used"
+}
+
+installs_and_removes() {
+  local root="$work/root"
+  mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+  : > "$root/var/lib/dpkg/status"
+  # The libraries it depends on are not in this root; the dependency check covers them.
+  dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
+  dpkg --root="$root" -s lvane | grep -q '^Status: install ok installed$' || fail "dpkg does not list lvane as installed"
+  local expected actual
+  expected="usr/bin/lvane
+usr/share/applications/lvane.desktop
+usr/share/doc/lvane/changelog.gz
+usr/share/doc/lvane/copyright
+usr/share/icons/hicolor/16x16/apps/lvane.png
+usr/share/icons/hicolor/32x32/apps/lvane.png
+usr/share/man/man1/lvane.1.gz
+usr/share/metainfo/example.lorvane.lvane.metainfo.xml"
+  actual="$(cd "$root" && find usr -type f | sort)"
+  [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
+
+  dpkg --root="$root" -r lvane >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
+  [ ! -e "$root/usr" ] || fail "left after removal: $(cd "$root" && find usr)"
+}
+
+depends() {
+  local depends names
+  depends="$(dpkg-deb -f "$deb" Depends)"
+  echo "Depends: $depends"
+  names="$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")"
+  for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-noto-cjk; do
+    grep -Fxq "$needed" <<<"$names" || fail "no dependency on $needed"
+  done
+  if grep -Eq 'gtest|gmock|benchmark|libqt6test|libasan|libubsan' <<<"$names"; then
+    fail "depends on a test or sanitizer library"
+  fi
+  # What the README's "apt install ./lvane_*.deb" would do on this machine.
+  apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
+  grep -q '^Inst lvane ' "$work/apt.log" || fail "apt would not install lvane: $(cat "$work/apt.log")"
+}
+
+lintian_clean() {
+  local status=0
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+  grep -v 'running with root privileges' "$work/lintian.log" || true
+  return "$status"
+}
+
+metadata_valid() {
+  unpack
+  # --no-net: the screenshot and home page addresses are placeholders until the project has one.
+  # validate-tree also finds the desktop entry that the metainfo names as its launchable.
+  appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli finds warnings or errors"
+  local output
+  output="$(desktop-file-validate "$work/root/usr/share/applications/lvane.desktop" 2>&1)" ||
+    fail "desktop-file-validate: $output"
+  if grep -Eq 'error:|warning:' <<<"$output"; then fail "desktop-file-validate: $output"; fi
+}
+
+manual_renders() {
+  unpack
+  # As `man lvane` finds it once installed, with the checks lintian makes.
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -Tutf8 -Z -M "$work/root/usr/share/man" lvane \
+    >/dev/null 2>"$work/warnings" || fail "man failed: $(cat "$work/warnings")"
+  [ ! -s "$work/warnings" ] || fail "man warns: $(cat "$work/warnings")"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -M "$work/root/usr/share/man" lvane >"$work/page"
+  for heading in NAME SYNOPSIS DESCRIPTION ARGUMENTS SETTINGS "MARKER LINES" FILES "EXIT STATUS"; do
+    grep -q "^$heading\$" "$work/page" || fail "no section $heading"
+  done
+  # The line that whatis and apropos show.
+  lexgrog "$work/root/usr/share/man/man1/lvane.1.gz" | grep -q '"lvane - ' || fail "no whatis entry"
+}
+
+starts_on_a_file() {
+  unpack
+  "$here/end_to_end.sh" "$work/root/usr/bin/lvane"
+}
+
+case "$check" in
+  build) build ;;
+  installs-and-removes) installs_and_removes ;;
+  depends) depends ;;
+  lintian) lintian_clean ;;
+  metadata) metadata_valid ;;
+  manual) manual_renders ;;
+  starts) starts_on_a_file ;;
+  *) fail "unknown check $check" ;;
+esac
