@@ -33,9 +33,11 @@ installs_and_removes() {
   local root="$work/root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   : > "$root/var/lib/dpkg/status"
-  # The libraries it depends on are not in this root; the dependency check covers them.
-  dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
-  dpkg --root="$root" -s lvane | grep -q '^Status: install ok installed$' || fail "dpkg does not list lvane as installed"
+  # The libraries it depends on are not in this root; the dependency check covers them. The root
+  # is the user's own, so dpkg need not be run by the superuser.
+  local dpkg=(dpkg --root="$root" --force-not-root)
+  "${dpkg[@]}" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
+  "${dpkg[@]}" -s lvane | grep -q '^Status: install ok installed$' || fail "dpkg does not list lvane as installed"
   local expected actual
   expected="usr/bin/lvane
 usr/share/applications/lvane.desktop
@@ -45,10 +47,10 @@ usr/share/icons/hicolor/16x16/apps/lvane.png
 usr/share/icons/hicolor/32x32/apps/lvane.png
 usr/share/man/man1/lvane.1.gz
 usr/share/metainfo/example.lorvane.lvane.metainfo.xml"
-  actual="$(cd "$root" && find usr -type f | sort)"
+  actual="$(cd "$root" && find usr -type f | LC_ALL=C sort)"
   [ "$actual" = "$expected" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$expected") <(echo "$actual"))"
 
-  dpkg --root="$root" -r lvane >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
+  "${dpkg[@]}" -r lvane >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
   [ ! -e "$root/usr" ] || fail "left after removal: $(cd "$root" && find usr)"
 }
 
