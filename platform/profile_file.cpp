@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -20,6 +21,10 @@ constexpr std::size_t kMaxValueBytes = 4095;
 // Far more than any settings file holds; a larger file (a sparse or runaway one) is not read,
 // since reading it whole would take its size in memory and could fail the allocation.
 constexpr off_t kMaxFileBytes = off_t{64} << 20;
+
+// How long a write waits for another writer's lock before it gives up as a failed write: far
+// longer than any write of ours holds it, short enough that the window goes on answering.
+constexpr auto kLockPatience = std::chrono::milliseconds(300);
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
@@ -117,7 +122,7 @@ bool ProfileFile::WriteStrings(std::string_view section,
   if (entries.empty()) return true;
 
   if (!MakeFolders(FolderOf(m_path))) return false;
-  const ExclusiveLock lock(m_path + ".lock");
+  const ExclusiveLock lock(m_path + ".lock", kLockPatience);
   if (!lock.held()) return false;
 
   FileContents current;

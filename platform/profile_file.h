@@ -16,6 +16,8 @@
 // Writing replaces the whole file atomically (new file beside it, fsync, rename) under an flock()
 // on "<path>.lock", so concurrent writers in several processes never lose each other's keys and a
 // writer killed at any moment leaves the old or the new file. Only the key's own line changes.
+// A lock held elsewhere is waited for a few hundred milliseconds only; the write then fails, so
+// that a stalled process never freezes the caller.
 //
 // Not safe for concurrent use from several threads; one object per thread.
 class ProfileFile {
@@ -34,8 +36,9 @@ class ProfileFile {
                         std::string_view defaultValue) const;
 
   // Adds or replaces key in section, creating the section, the file and its folder as needed.
-  // False when it could not be written, or when the value (CR, LF or NUL) or a name cannot be
-  // stored so that it reads back the same; the file is then left as it was.
+  // False when it could not be written (also when another process kept the lock), or when the
+  // value (CR, LF or NUL) or a name cannot be stored so that it reads back the same; the file is
+  // then left as it was.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Several keys of one section in one replacement of the file, as if written one after the

@@ -1,4 +1,5 @@
 #include "platform/profile_file.h"
+#include "tests/support/settings_lock.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -450,7 +451,7 @@ TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {
       ProfileFile file(path);
       for (int i = 0; i < kKeysEach; ++i) {
         const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
-        if (!file.WriteString("s", key, "value of " + key)) _exit(1);
+        if (!WriteStringRetrying(file, "s", key, "value of " + key)) _exit(1);
       }
       _exit(0);
     }

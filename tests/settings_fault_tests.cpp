@@ -1,6 +1,7 @@
 // The settings file under faults that the plain cases leave out: files too large to read, a
-// folder that may not be written also for root, and writers in several processes while a reader
-// watches the file's bytes, which must always be one whole file.
+// folder that may not be written also for root, a lock that another process holds or that is no
+// lock file at all, and writers in several processes while a reader watches the file's bytes,
+// which must always be one whole file.
 #include "platform/profile_file.h"
 
 #include <gtest/gtest.h>
@@ -10,13 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/file_access_checks.h"
+#include "tests/support/settings_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +96,79 @@ TEST(SettingsFault, FolderThatMayNotBeWrittenFailsQuietlyAndKeepsTheFile) {
   EXPECT_EQ(NamesIn(folder), std::set<std::string>{"App.INI"});
 }
 
+// ---- The lock ----
+
+// Runs work on a thread of its own and waits a generous while for it. Work that hangs is set free
+// by unstick, so that the test fails instead of hanging.
+bool FinishesWithoutHanging(const std::function<void()>& work, const std::function<void()>& unstick) {
+  std::future<void> done = std::async(std::launch::async, work);
+  if (done.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return true;
+  unstick();
+  done.wait();
+  return false;
+}
+
+TEST(SettingsFault, LockHeldByAnotherProcessFailsTheWriteInsteadOfWaiting) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  WriteBytes(path, "[s]\nk=old\n");
+  LockHolder holder(path + ".lock");
+  ASSERT_TRUE(holder.held());
+  ProfileFile file(path);
+  bool written = true;
+  EXPECT_TRUE(FinishesWithoutHanging([&] { written = file.WriteString("s", "k", "new"); },
+                                     [&] { holder.Release(); }));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes(path), "[s]\nk=old\n");
+  EXPECT_EQ(file.GetString("s", "k", kDefault), "old");
+
+  holder.Release();
+  EXPECT_TRUE(file.WriteString("s", "k", "new")) << "once let go, the lock is taken again";
+  EXPECT_EQ(ReadBytes(path), "[s]\nk=new\n");
+}
+
+struct LockFileRow {
+  const char* what;
+  void (*make)(const std::string& lock, const fs::path& elsewhere);
+};
+
+// Whatever stands where the lock file belongs, when it is not a regular file, is a lock that
+// cannot be taken: nothing is opened through it, created elsewhere or waited for.
+TEST(SettingsFault, LockFileThatIsNotARegularFileFailsTheWrite) {
+  const LockFileRow rows[] = {
+      {"FIFO", [](const std::string& lock, const fs::path&) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
+      {"folder", [](const std::string& lock, const fs::path&) { fs::create_directory(lock); }},
+      {"link to a missing file in another folder",
+       [](const std::string& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "App.INI.lock", lock); }},
+      {"link to a file in another folder",
+       [](const std::string& lock, const fs::path& elsewhere) {
+         WriteBytes(elsewhere / "App.INI.lock", "");
+         fs::create_symlink(elsewhere / "App.INI.lock", lock);
+       }},
+  };
+  for (const LockFileRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir, elsewhere;
+    const std::string path = dir / "App.INI";
+    const std::string lock = path + ".lock";
+    WriteBytes(path, "[s]\nk=old\n");
+    row.make(lock, elsewhere.path());
+    const std::set<std::string> elsewhereBefore = NamesIn(elsewhere.path());
+    bool written = true;
+    EXPECT_TRUE(FinishesWithoutHanging([&] { written = ProfileFile(path).WriteString("s", "k", "new"); },
+                                       [&] {
+                                         // A reader waiting in open() on the FIFO goes on once a
+                                         // writer comes.
+                                         const int fd = open(lock.c_str(), O_WRONLY | O_NONBLOCK);
+                                         if (fd >= 0) close(fd);
+                                       }));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), "[s]\nk=old\n");
+    EXPECT_EQ(NamesIn(elsewhere.path()), elsewhereBefore);
+    EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+  }
+}
+
 // ---- Several processes ----
 
 const std::string kHead = "; written by two instances\n[LVANE_FILES]\n";
@@ -137,7 +215,7 @@ TEST(SettingsFault, TwoInstancesWritingAtOnceNeverShowATornFile) {
       for (int i = 0; i < kWritesEach; ++i) {
         // Half the writes add a key, half replace one already there, as the watch list does.
         const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i % 2 ? i - 1 : i);
-        if (!file.WriteString("LVANE_FILES", key, "value of " + key)) _exit(1);
+        if (!WriteStringRetrying(file, "LVANE_FILES", key, "value of " + key)) _exit(1);
       }
       _exit(0);
     }
