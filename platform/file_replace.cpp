@@ -69,6 +69,21 @@ bool MakeFolders(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
+std::optional<std::string> LinkTarget(const std::string& path) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    char target[4096];
+    const ssize_t length = readlink(current.c_str(), target, sizeof target);
+    // Not a link, or nothing there yet; any other error fails the write that follows.
+    if (length < 0) return current;
+    if (length == 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+    const std::string_view next(target, static_cast<std::size_t>(length));
+    current = next.front() == '/' ? std::string(next) : FolderOf(current) + "/" + std::string(next);
+  }
+  return std::nullopt;
+}
+
 namespace {
 
 // How often a held lock is tried again: short against the patience of a few hundred

@@ -26,6 +26,12 @@ std::string FolderOf(const std::string& path);
 // Creates the folder and its missing parents, private to the user as the XDG rules ask.
 bool MakeFolders(const std::string& folder);
 
+// The path of the file that path names once its symbolic links are followed, a relative link
+// read against the folder the link lies in; path itself when it is no link or names nothing yet.
+// The last link of a chain may dangle: its target is the file a write creates. Nothing for a
+// loop or a chain too long to follow.
+std::optional<std::string> LinkTarget(const std::string& path);
+
 // Holds an exclusive flock() on a lock file for as long as it lives, waiting at most patience for
 // another holder to let go, so that a stalled process cannot freeze the caller. The lock file is
 // opened without blocking and without following a link, and only a regular file can be a lock:

@@ -122,19 +122,23 @@ bool ProfileFile::WriteStrings(std::string_view section,
   if (entries.empty()) return true;
 
   if (!MakeFolders(FolderOf(m_path))) return false;
-  const ExclusiveLock lock(m_path + ".lock", kLockPatience);
+  // A settings file that is a link stays one: the file it points to is replaced, with the lock
+  // and the new file beside that file, so that the rename stays on its file system.
+  const std::optional<std::string> target = LinkTarget(m_path);
+  if (!target) return false;
+  const ExclusiveLock lock(*target + ".lock", kLockPatience);
   if (!lock.held()) return false;
 
   FileContents current;
-  const ReadResult read = ReadRegularFile(m_path, kMaxFileBytes, current);
+  const ReadResult read = ReadRegularFile(*target, kMaxFileBytes, current);
   if (read == ReadResult::kFailed) return false;
   std::optional<mode_t> permissions;
   if (read == ReadResult::kRead) {
     // The rename needs only the folder to be writable; a read-only file must stay so.
-    if (access(m_path.c_str(), W_OK) != 0) return false;
+    if (access(target->c_str(), W_OK) != 0) return false;
     permissions = current.status.st_mode & 07777;
   }
-  return ReplaceFile(m_path, WithEntries(current.text, section, entries), permissions);
+  return ReplaceFile(*target, WithEntries(current.text, section, entries), permissions);
 }
 
 std::string SettingsFilePath(std::string_view appName) {

@@ -16,8 +16,11 @@
 // Writing replaces the whole file atomically (new file beside it, fsync, rename) under an flock()
 // on "<path>.lock", so concurrent writers in several processes never lose each other's keys and a
 // writer killed at any moment leaves the old or the new file. Only the key's own line changes.
-// A lock held elsewhere is waited for a few hundred milliseconds only; the write then fails, so
-// that a stalled process never freezes the caller.
+// A file that is a symbolic link stays one: the file at the end of its links is the one replaced,
+// and the lock lies beside that file. A file with several hard links becomes a file of its own:
+// rewriting it in place could show another reader half a file. A lock held elsewhere is waited
+// for a few hundred milliseconds only; the write then fails, so that a stalled process never
+// freezes the caller.
 //
 // Not safe for concurrent use from several threads; one object per thread.
 class ProfileFile {
