@@ -21,6 +21,7 @@ constexpr std::size_t kMaxValueBytes = 4095;
 // Far more than any settings file holds; a larger file (a sparse or runaway one) is not read,
 // since reading it whole would take its size in memory and could fail the allocation.
 constexpr off_t kMaxFileBytes = off_t{64} << 20;
+static_assert(kMaxFileBytes < (off_t{1} << 32), "the index keeps offsets of 32 bits");
 
 // How long a write waits for another writer's lock before it gives up as a failed write: far
 // longer than any write of ours holds it, short enough that the window goes on answering.
@@ -50,7 +51,7 @@ struct ProfileFile::Cache {
   off_t size = 0;
   timespec modified {};
   timespec changed {};
-  IniIndex sections;
+  IniIndex index;
 
   bool Matches(const struct stat& status) const {
     return valid && status.st_dev == device && status.st_ino == inode && status.st_size == size &&
@@ -58,8 +59,8 @@ struct ProfileFile::Cache {
            status.st_ctim.tv_sec == changed.tv_sec && status.st_ctim.tv_nsec == changed.tv_nsec;
   }
 
-  void Fill(std::string_view text, const struct stat& status) {
-    sections = IndexIniText(text, kMaxValueBytes);
+  void Fill(std::string text, const struct stat& status) {
+    index = IniIndex(std::move(text));
     device = status.st_dev;
     inode = status.st_ino;
     size = status.st_size;
@@ -70,7 +71,7 @@ struct ProfileFile::Cache {
 
   void Clear() {
     valid = false;
-    sections.clear();
+    index = IniIndex();
   }
 };
 
@@ -92,18 +93,15 @@ void ProfileFile::RefreshCache() const {
   m_cache->Clear();
   FileContents contents;
   if (ReadRegularFile(m_path, kMaxFileBytes, contents) == ReadResult::kRead) {
-    m_cache->Fill(contents.text, contents.status);
+    m_cache->Fill(std::move(contents.text), contents.status);
   }
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
   RefreshCache();
-  const auto& sections = m_cache->sections;
-  if (auto found = sections.find(section); found != sections.end()) {
-    if (auto value = found->second.find(key); value != found->second.end()) return value->second;
-  }
-  return std::string(defaultValue);
+  const std::optional<std::string_view> value = m_cache->index.Find(section, key);
+  return std::string(value ? value->substr(0, kMaxValueBytes) : defaultValue);
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
@@ -129,6 +127,9 @@ bool ProfileFile::WriteStrings(std::string_view section,
   const ExclusiveLock lock(*target + ".lock", kLockPatience);
   if (!lock.held()) return false;
 
+  // The parsed copy describes the file about to be replaced: let go of it first, so that the
+  // rewrite never holds it beside the file's text and the new text.
+  m_cache.reset();
   FileContents current;
   const ReadResult read = ReadRegularFile(*target, kMaxFileBytes, current);
   if (read == ReadResult::kFailed) return false;

@@ -9,9 +9,10 @@
 // One INI settings file: "[section]" lines and "key=value" lines, read and written the way the
 // profile functions of a Windows program expect.
 //
-// Reading keeps a parsed, indexed copy of the file and checks it against the file with one stat()
-// per call, so a change written by another process (or another ProfileFile) is seen at once while
-// an unchanged file is not parsed again.
+// Reading keeps the file's text with an index of its lines and checks it against the file with
+// one stat() per call, so a change written by another process (or another ProfileFile) is seen at
+// once while an unchanged file is not read again. A file costs about its size in memory to read,
+// and about twice its size to rewrite.
 //
 // Writing replaces the whole file atomically (new file beside it, fsync, rename) under an flock()
 // on "<path>.lock", so concurrent writers in several processes never lose each other's keys and a

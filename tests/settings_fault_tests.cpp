@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,6 +69,69 @@ TEST(SettingsFault, LargeFileWithinTheLimitIsReadAndWritten) {
   EXPECT_EQ(file.GetString("s", "k", kDefault), "v");
   ASSERT_TRUE(file.WriteString("s", "k", "w"));
   EXPECT_EQ(ReadBytes(path), text + "[s]\nk=w\n");
+}
+
+// ---- Memory ----
+
+// How much more memory a child process takes at its peak than at its start while it reads the
+// file, stores one key and reads the new file, in KiB; -1 when the child failed.
+long PeakGrowthKiBOfAReadAndWrite(const std::string& path) {
+  int result[2];
+  if (pipe(result) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(result[0]);
+    rusage start {}, end {};
+    getrusage(RUSAGE_SELF, &start);
+    ProfileFile file(path);
+    bool ok = file.GetString("LVANE_FILES", "FILE000", kDefault) == "/var/log/syslog";
+    ok = ok && file.WriteString("LVANE_FILES", "CUR_FILE", "/var/log/syslog");
+    ok = ok && file.GetString("LVANE_FILES", "CUR_FILE", kDefault) == "/var/log/syslog";
+    getrusage(RUSAGE_SELF, &end);
+    const long growth = ok ? end.ru_maxrss - start.ru_maxrss : -1;
+    (void)!write(result[1], &growth, sizeof growth);
+    _exit(0);
+  }
+  close(result[1]);
+  long growth = -1;
+  if (read(result[0], &growth, sizeof growth) != sizeof growth) growth = -1;
+  close(result[0]);
+  waitpid(pid, nullptr, 0);
+  return growth;
+}
+
+struct LargeFileRow {
+  const char* what;
+  std::string (*line)(int n);  // the file's lines after the watch list
+};
+
+// A settings file near the size limit is read and rewritten for about twice its size: its bytes,
+// and the new file's bytes while they are written.
+TEST(SettingsFault, LargeFileCostsAtMostAboutTwiceItsSizeToReadAndRewrite) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine: the peak means nothing here";
+#endif
+  constexpr std::size_t kSize = std::size_t{60} << 20;
+  const LargeFileRow rows[] = {
+      {"keys", [](int n) { return "KEY" + std::to_string(n) + "=a value like any other\n"; }},
+      {"comments", [](int n) { return "; a comment that means nothing " + std::to_string(n) + "\n"; }},
+      {"one long value", [](int n) { return n == 0 ? "long=" + std::string(kSize, 'v') + "\n" : ""; }},
+  };
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  for (const LargeFileRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << "[LVANE_FILES]\nFILE000=/var/log/syslog\nFILE001=__PUMEOF___\n[other]\n";
+      for (int n = 0; out.tellp() < static_cast<std::streamoff>(kSize); ++n) out << row.line(n);
+    }
+    const long sizeKiB = static_cast<long>(fs::file_size(path) / 1024);
+    const long growthKiB = PeakGrowthKiBOfAReadAndWrite(path);
+    ASSERT_GE(growthKiB, 0) << "the child failed to read or write";
+    EXPECT_LE(growthKiB, 2 * sizeKiB + 8 * 1024) << "file of " << sizeKiB << " KiB";
+    RecordProperty(std::string("peak_growth_kib_") + row.what, growthKiB);
+  }
 }
 
 // Root writes into any folder, so the writes run with those powers dropped.
