@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 namespace {
 
@@ -68,14 +69,47 @@ bool MakeFolders(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
-ExclusiveLock::ExclusiveLock(const std::string& path)
-    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666)) {
+std::optional<std::string> LinkTarget(const std::string& path) {
+  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+  std::string current = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    char target[4096];
+    const ssize_t length = readlink(current.c_str(), target, sizeof target);
+    // Not a link, or nothing there yet; any other error fails the write that follows.
+    if (length < 0) return current;
+    if (length == 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+    const std::string_view next(target, static_cast<std::size_t>(length));
+    current = next.front() == '/' ? std::string(next) : FolderOf(current) + "/" + std::string(next);
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+// How often a held lock is tried again: short against the patience of a few hundred
+// milliseconds, long enough not to busy the processor.
+constexpr auto kLockRetryInterval = std::chrono::milliseconds(2);
+
+bool TakeLockWithin(int fd, std::chrono::milliseconds patience) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (;;) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLockRetryInterval);
+  }
+}
+
+}  // namespace
+
+// O_NONBLOCK: opening a FIFO waits for a writer otherwise. O_NOFOLLOW: a link in the lock's place
+// must not make the program create or lock a file elsewhere.
+ExclusiveLock::ExclusiveLock(const std::string& path, std::chrono::milliseconds patience)
+    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                0666)) {
   if (m_fd < 0) return;
-  int rc;
-  do {
-    rc = flock(m_fd, LOCK_EX);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) {
+  struct stat status {};
+  if (fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode) || !TakeLockWithin(m_fd, patience)) {
     close(m_fd);
     m_fd = -1;
   }

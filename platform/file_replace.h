@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,11 +26,20 @@ std::string FolderOf(const std::string& path);
 // Creates the folder and its missing parents, private to the user as the XDG rules ask.
 bool MakeFolders(const std::string& folder);
 
-// Holds an exclusive flock() on a lock file for as long as it lives. The lock file is left in
-// place: removing it would let a waiting writer lock a file that a newcomer no longer sees.
+// The path of the file that path names once its symbolic links are followed, a relative link
+// read against the folder the link lies in; path itself when it is no link or names nothing yet.
+// The last link of a chain may dangle: its target is the file a write creates. Nothing for a
+// loop or a chain too long to follow.
+std::optional<std::string> LinkTarget(const std::string& path);
+
+// Holds an exclusive flock() on a lock file for as long as it lives, waiting at most patience for
+// another holder to let go, so that a stalled process cannot freeze the caller. The lock file is
+// opened without blocking and without following a link, and only a regular file can be a lock:
+// a FIFO, a folder or a link in its place is a lock that cannot be taken. The lock file is left
+// in place: removing it would let a waiting writer lock a file that a newcomer no longer sees.
 class ExclusiveLock {
  public:
-  explicit ExclusiveLock(const std::string& path);
+  ExclusiveLock(const std::string& path, std::chrono::milliseconds patience);
   ~ExclusiveLock();
   ExclusiveLock(const ExclusiveLock&) = delete;
   ExclusiveLock& operator=(const ExclusiveLock&) = delete;

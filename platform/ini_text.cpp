@@ -1,5 +1,7 @@
 #include "platform/ini_text.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -71,53 +73,113 @@ void ClassifyLine(std::string_view text, IniLine& line) {
   line.valueBegin = line.begin + valueBegin;
 }
 
-std::vector<IniLine> ScanLines(std::string_view text) {
-  std::vector<IniLine> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    IniLine line;
-    line.begin = pos;
-    const std::size_t lf = text.find('\n', pos);
-    if (lf == std::string_view::npos) {
-      line.end = line.next = text.size();
-    } else {
-      line.end = (lf > pos && text[lf - 1] == '\r') ? lf - 1 : lf;
-      line.next = lf + 1;
-    }
-    ClassifyLine(text, line);
-    lines.push_back(line);
-    pos = line.next;
+IniLine LineAt(std::string_view text, std::size_t begin) {
+  IniLine line;
+  line.begin = begin;
+  const std::size_t lf = text.find('\n', begin);
+  if (lf == std::string_view::npos) {
+    line.end = line.next = text.size();
+  } else {
+    line.end = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
+    line.next = lf + 1;
   }
-  return lines;
+  ClassifyLine(text, line);
+  return line;
 }
 
-}  // namespace
+// Calls visit(line) for each line in order while it returns true. Lines are looked at one by
+// one and not kept, so a file of millions of lines costs no memory of its own.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit visit) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    const IniLine line = LineAt(text, begin);
+    if (!visit(line)) return;
+    begin = line.next;
+  }
+}
 
-std::size_t IniNameHash::operator()(std::string_view name) const {
+std::uint64_t FoldedHash(std::string_view name) {
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
   for (char c : name) {
     hash ^= static_cast<unsigned char>(AsciiLower(c));
     hash *= 1099511628211ull;
   }
-  return static_cast<std::size_t>(hash);
+  return hash;
 }
 
-bool IniNameEqual::operator()(std::string_view a, std::string_view b) const { return EqualIgnoringCase(a, b); }
+std::uint32_t NameHash(std::string_view name) { return static_cast<std::uint32_t>(FoldedHash(name)); }
 
-// Only the first block of a section and the first line of a key count, later ones are shadowed;
-// keys before the first section belong to none.
-IniIndex IndexIniText(std::string_view text, std::size_t maxValueBytes) {
-  IniIndex sections;
-  IniNameMap<std::string>* current = nullptr;
-  for (const IniLine& line : ScanLines(text)) {
+// Names compare ignoring ASCII letter case.
+struct IniNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return static_cast<std::size_t>(FoldedHash(name)); }
+};
+
+struct IniNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringCase(a, b); }
+};
+
+}  // namespace
+
+IniIndex::IniIndex(std::string text) : m_text(std::move(text)) {
+  // Counted first, so that the vectors take no more than they hold.
+  std::size_t sections = 0, keys = 0;
+  ForEachLine(m_text, [&](const IniLine& line) {
+    sections += line.kind == LineKind::kSection;
+    keys += line.kind == LineKind::kKey;
+    return true;
+  });
+  m_headers.reserve(sections);
+  m_sections.reserve(sections);
+  m_keys.reserve(keys);
+  ForEachLine(m_text, [&](const IniLine& line) {
+    const NamedLine named{NameHash(line.name), static_cast<std::uint32_t>(line.begin)};
     if (line.kind == LineKind::kSection) {
-      auto [it, inserted] = sections.try_emplace(std::string(line.name));
-      current = inserted ? &it->second : nullptr;
-    } else if (line.kind == LineKind::kKey && current != nullptr) {
-      current->try_emplace(std::string(line.name), line.value.substr(0, maxValueBytes));
+      m_headers.push_back(named.begin);
+      m_sections.push_back(named);
+    } else if (line.kind == LineKind::kKey) {
+      m_keys.push_back(named);
     }
+    return true;
+  });
+  std::sort(m_sections.begin(), m_sections.end());
+  std::sort(m_keys.begin(), m_keys.end());
+}
+
+// The lines of one name hash, in the file's order.
+std::span<const IniIndex::NamedLine> IniIndex::WithHash(const std::vector<NamedLine>& lines, std::uint32_t hash) {
+  const auto first = std::lower_bound(lines.begin(), lines.end(), NamedLine{hash, 0});
+  const auto last = std::upper_bound(first, lines.end(), NamedLine{hash, UINT32_MAX});
+  return {first, last};
+}
+
+// Only the first block of a section counts; later ones are shadowed.
+std::optional<std::uint32_t> IniIndex::FirstHeader(std::string_view section) const {
+  for (const NamedLine& line : WithHash(m_sections, NameHash(section))) {
+    if (EqualIgnoringCase(LineAt(m_text, line.begin).name, section)) return line.begin;
   }
-  return sections;
+  return std::nullopt;
+}
+
+// The section line that a line at begin falls under; keys before the first section belong to none.
+std::optional<std::uint32_t> IniIndex::HeaderAbove(std::uint32_t begin) const {
+  const auto after = std::upper_bound(m_headers.begin(), m_headers.end(), begin);
+  if (after == m_headers.begin()) return std::nullopt;
+  return *(after - 1);
+}
+
+std::optional<std::string_view> IniIndex::Find(std::string_view section, std::string_view key) const {
+  const std::optional<std::uint32_t> header = FirstHeader(section);
+  if (!header) return std::nullopt;
+  // In the file's order, so the first line of the key in the block is met first.
+  for (const NamedLine& line : WithHash(m_keys, NameHash(key))) {
+    if (line.begin < *header) continue;
+    if (HeaderAbove(line.begin) != header) break;  // past the block
+    const IniLine found = LineAt(m_text, line.begin);
+    if (EqualIgnoringCase(found.name, key)) return found.value;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -164,34 +226,46 @@ bool CanStoreKeyName(std::string_view name) {
 
 std::string WithEntries(std::string_view text, std::string_view section,
                         std::span<const std::pair<std::string, std::string>> entries) {
-  const std::vector<IniLine> lines = ScanLines(text);
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-  std::size_t header = kNone;
-  std::size_t lastKeyLine = kNone;
-  std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> keyLines;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::kSection) {
-      if (header != kNone) break;
-      if (EqualIgnoringCase(lines[i].name, section)) header = lastKeyLine = i;
-    } else if (lines[i].kind == LineKind::kKey && header != kNone) {
-      keyLines.try_emplace(lines[i].name, i);
-      lastKeyLine = i;
-    }
-  }
-
-  std::unordered_map<std::size_t, std::string_view> replacements;  // line index -> new value
-  std::vector<std::pair<std::string_view, std::string_view>> additions;
-  std::unordered_map<std::string_view, std::size_t, IniNameHash, IniNameEqual> additionIndex;
+  // Each key once, with its last value and, once found, its line in the section's first block.
+  struct Placement {
+    std::string_view value;
+    std::optional<IniLine> line;
+  };
+  std::unordered_map<std::string, Placement, IniNameHash, IniNameEqual> placements;
+  std::vector<std::string_view> order;  // the keys as first given, for those added
   for (const auto& [key, value] : entries) {
-    if (auto line = keyLines.find(std::string_view(key)); line != keyLines.end()) {
-      replacements[line->second] = value;
-    } else if (auto [added, isNew] = additionIndex.try_emplace(key, additions.size()); isNew) {
-      additions.emplace_back(key, value);
+    auto [placement, isNew] = placements.try_emplace(key);
+    placement->second.value = value;
+    if (isNew) order.push_back(placement->first);
+  }
+
+  std::optional<IniLine> header;
+  std::optional<IniLine> lastKeyLine;  // of the block, else its header: new keys follow it
+  ForEachLine(text, [&](const IniLine& line) {
+    if (line.kind == LineKind::kSection) {
+      if (header) return false;  // the block ends
+      if (EqualIgnoringCase(line.name, section)) header = lastKeyLine = line;
+    } else if (line.kind == LineKind::kKey && header) {
+      lastKeyLine = line;
+      if (auto placement = placements.find(line.name); placement != placements.end() && !placement->second.line) {
+        placement->second.line = line;
+      }
+    }
+    return true;
+  });
+
+  std::vector<const Placement*> replacements;
+  std::vector<std::pair<std::string_view, std::string_view>> additions;
+  for (const std::string_view key : order) {
+    const Placement& placement = placements.find(key)->second;
+    if (placement.line) {
+      replacements.push_back(&placement);
     } else {
-      additions[added->second].second = value;
+      additions.emplace_back(key, placement.value);
     }
   }
+  std::sort(replacements.begin(), replacements.end(),
+            [](const Placement* a, const Placement* b) { return a->line->begin < b->line->begin; });
 
   const std::string_view lineEnd = LineEndOf(text);
   auto appendAdditions = [&](std::string& out) {
@@ -205,21 +279,21 @@ std::string WithEntries(std::string_view text, std::string_view section,
 
   std::string out;
   out.reserve(text.size() + 64 * entries.size() + section.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const IniLine& line = lines[i];
-    if (auto replacement = replacements.find(i); replacement != replacements.end()) {
-      out.append(text.substr(line.begin, line.valueBegin - line.begin));
-      AppendValue(out, replacement->second);
-      out.append(text.substr(line.end, line.next - line.end));
-    } else {
-      out.append(text.substr(line.begin, line.next - line.begin));
-    }
-    if (i == lastKeyLine && !additions.empty()) {
-      if (line.next == line.end) out += lineEnd;  // the file's last line had no line end
-      appendAdditions(out);
-    }
+  std::size_t copied = 0;  // text before this offset is in out
+  for (const Placement* replacement : replacements) {
+    const IniLine& line = *replacement->line;
+    out.append(text.substr(copied, line.valueBegin - copied));
+    AppendValue(out, replacement->value);
+    copied = line.end;  // the line's own end follows
   }
-  if (header == kNone && !additions.empty()) {
+  if (header && !additions.empty()) {
+    out.append(text.substr(copied, lastKeyLine->next - copied));
+    copied = lastKeyLine->next;
+    if (lastKeyLine->next == lastKeyLine->end) out += lineEnd;  // the file's last line had no line end
+    appendAdditions(out);
+  }
+  out.append(text.substr(copied));
+  if (!header && !additions.empty()) {
     if (!text.empty() && text.back() != '\n') out += lineEnd;
     out += '[';
     out += section;

@@ -6,29 +6,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
-// Names compare ignoring ASCII letter case.
-struct IniNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const;
+// The text of an INI file and where its section and key lines lie. The index keeps 8 bytes for
+// each such line, so a large file costs little more than its bytes. The text must be shorter
+// than 4 GiB.
+class IniIndex {
+ public:
+  IniIndex() = default;
+  explicit IniIndex(std::string text);
+
+  // The value of the first line of key in the first block of section, or nothing.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+ private:
+  struct NamedLine {
+    std::uint32_t hash;   // of the line's name, ignoring case
+    std::uint32_t begin;  // where the line begins in the text
+    auto operator<=>(const NamedLine&) const = default;
+  };
+
+  static std::span<const NamedLine> WithHash(const std::vector<NamedLine>& lines, std::uint32_t hash);
+  std::optional<std::uint32_t> FirstHeader(std::string_view section) const;
+  std::optional<std::uint32_t> HeaderAbove(std::uint32_t begin) const;
+
+  std::string m_text;
+  std::vector<std::uint32_t> m_headers;  // where each section line begins, in the file's order
+  std::vector<NamedLine> m_sections;     // section lines by name hash, then in the file's order
+  std::vector<NamedLine> m_keys;         // key lines the same way
 };
-
-struct IniNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const;
-};
-
-template <typename Value>
-using IniNameMap = std::unordered_map<std::string, Value, IniNameHash, IniNameEqual>;
-
-// Section name -> key name -> value, each value cut to maxValueBytes.
-using IniIndex = IniNameMap<IniNameMap<std::string>>;
-IniIndex IndexIniText(std::string_view text, std::size_t maxValueBytes);
 
 // Whether a name or value can be written so that it reads back as itself.
 bool CanStoreSectionName(std::string_view name);

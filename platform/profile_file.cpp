@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -20,6 +21,11 @@ constexpr std::size_t kMaxValueBytes = 4095;
 // Far more than any settings file holds; a larger file (a sparse or runaway one) is not read,
 // since reading it whole would take its size in memory and could fail the allocation.
 constexpr off_t kMaxFileBytes = off_t{64} << 20;
+static_assert(kMaxFileBytes < (off_t{1} << 32), "the index keeps offsets of 32 bits");
+
+// How long a write waits for another writer's lock before it gives up as a failed write: far
+// longer than any write of ours holds it, short enough that the window goes on answering.
+constexpr auto kLockPatience = std::chrono::milliseconds(300);
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
@@ -45,7 +51,7 @@ struct ProfileFile::Cache {
   off_t size = 0;
   timespec modified {};
   timespec changed {};
-  IniIndex sections;
+  IniIndex index;
 
   bool Matches(const struct stat& status) const {
     return valid && status.st_dev == device && status.st_ino == inode && status.st_size == size &&
@@ -53,8 +59,8 @@ struct ProfileFile::Cache {
            status.st_ctim.tv_sec == changed.tv_sec && status.st_ctim.tv_nsec == changed.tv_nsec;
   }
 
-  void Fill(std::string_view text, const struct stat& status) {
-    sections = IndexIniText(text, kMaxValueBytes);
+  void Fill(std::string text, const struct stat& status) {
+    index = IniIndex(std::move(text));
     device = status.st_dev;
     inode = status.st_ino;
     size = status.st_size;
@@ -65,7 +71,7 @@ struct ProfileFile::Cache {
 
   void Clear() {
     valid = false;
-    sections.clear();
+    index = IniIndex();
   }
 };
 
@@ -87,18 +93,15 @@ void ProfileFile::RefreshCache() const {
   m_cache->Clear();
   FileContents contents;
   if (ReadRegularFile(m_path, kMaxFileBytes, contents) == ReadResult::kRead) {
-    m_cache->Fill(contents.text, contents.status);
+    m_cache->Fill(std::move(contents.text), contents.status);
   }
 }
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
   RefreshCache();
-  const auto& sections = m_cache->sections;
-  if (auto found = sections.find(section); found != sections.end()) {
-    if (auto value = found->second.find(key); value != found->second.end()) return value->second;
-  }
-  return std::string(defaultValue);
+  const std::optional<std::string_view> value = m_cache->index.Find(section, key);
+  return std::string(value ? value->substr(0, kMaxValueBytes) : defaultValue);
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,
@@ -117,19 +120,26 @@ bool ProfileFile::WriteStrings(std::string_view section,
   if (entries.empty()) return true;
 
   if (!MakeFolders(FolderOf(m_path))) return false;
-  const ExclusiveLock lock(m_path + ".lock");
+  // A settings file that is a link stays one: the file it points to is replaced, with the lock
+  // and the new file beside that file, so that the rename stays on its file system.
+  const std::optional<std::string> target = LinkTarget(m_path);
+  if (!target) return false;
+  const ExclusiveLock lock(*target + ".lock", kLockPatience);
   if (!lock.held()) return false;
 
+  // The parsed copy describes the file about to be replaced: let go of it first, so that the
+  // rewrite never holds it beside the file's text and the new text.
+  m_cache.reset();
   FileContents current;
-  const ReadResult read = ReadRegularFile(m_path, kMaxFileBytes, current);
+  const ReadResult read = ReadRegularFile(*target, kMaxFileBytes, current);
   if (read == ReadResult::kFailed) return false;
   std::optional<mode_t> permissions;
   if (read == ReadResult::kRead) {
     // The rename needs only the folder to be writable; a read-only file must stay so.
-    if (access(m_path.c_str(), W_OK) != 0) return false;
+    if (access(target->c_str(), W_OK) != 0) return false;
     permissions = current.status.st_mode & 07777;
   }
-  return ReplaceFile(m_path, WithEntries(current.text, section, entries), permissions);
+  return ReplaceFile(*target, WithEntries(current.text, section, entries), permissions);
 }
 
 std::string SettingsFilePath(std::string_view appName) {

@@ -9,13 +9,19 @@
 // One INI settings file: "[section]" lines and "key=value" lines, read and written the way the
 // profile functions of a Windows program expect.
 //
-// Reading keeps a parsed, indexed copy of the file and checks it against the file with one stat()
-// per call, so a change written by another process (or another ProfileFile) is seen at once while
-// an unchanged file is not parsed again.
+// Reading keeps the file's text with an index of its lines and checks it against the file with
+// one stat() per call, so a change written by another process (or another ProfileFile) is seen at
+// once while an unchanged file is not read again. A file costs about its size in memory to read,
+// and about twice its size to rewrite.
 //
 // Writing replaces the whole file atomically (new file beside it, fsync, rename) under an flock()
 // on "<path>.lock", so concurrent writers in several processes never lose each other's keys and a
 // writer killed at any moment leaves the old or the new file. Only the key's own line changes.
+// A file that is a symbolic link stays one: the file at the end of its links is the one replaced,
+// and the lock lies beside that file. A file with several hard links becomes a file of its own:
+// rewriting it in place could show another reader half a file. A lock held elsewhere is waited
+// for a few hundred milliseconds only; the write then fails, so that a stalled process never
+// freezes the caller.
 //
 // Not safe for concurrent use from several threads; one object per thread.
 class ProfileFile {
@@ -34,8 +40,9 @@ class ProfileFile {
                         std::string_view defaultValue) const;
 
   // Adds or replaces key in section, creating the section, the file and its folder as needed.
-  // False when it could not be written, or when the value (CR, LF or NUL) or a name cannot be
-  // stored so that it reads back the same; the file is then left as it was.
+  // False when it could not be written (also when another process kept the lock), or when the
+  // value (CR, LF or NUL) or a name cannot be stored so that it reads back the same; the file is
+  // then left as it was.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
 
   // Several keys of one section in one replacement of the file, as if written one after the

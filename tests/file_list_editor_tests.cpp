@@ -333,19 +333,23 @@ TEST_F(FileListEditor, AddRefusesANameThePathBuffersOrTheSettingsFileCannotHold)
   }
 }
 
-// No buffer of the program holds such a value: it is neither listed nor written back, so the
-// editor's save replaces it like any entry beyond the list it shows.
-TEST_F(FileListEditor, StoredPathTooLongForThePathBuffersIsNotListed) {
-  const std::string tooLong = m_files / std::string(1100, 'x');
-  const std::string kept = m_files / "kept.log";
-  WriteSettings(Section({Entry(0, tooLong), Entry(1, kept), Entry(2, kEnd)}));
+// No buffer of the program holds such a value, so it is not listed; but it is the user's, and
+// every save keeps it after the listed paths.
+TEST_F(FileListEditor, StoredPathTooLongForThePathBuffersIsNotListedButKeptByEverySave) {
+  const std::string tooLong = "/" + std::string(1023, 'x');
+  const std::string a = m_files / "a.log", c = m_files / "c.log", added = m_files / "b.log";
+  WriteSettings(Section({Entry(0, a), Entry(1, tooLong), Entry(2, c), Entry(3, kEnd)}));
   WithMainWindow([&](CTailDlg& main) {
     WithEditor(main, [&](Editor& editor) {
-      EXPECT_EQ(editor.Items(), std::vector<std::string>{kept});
-      auto seen = AnswerFileDialog(m_files / "added.log");
+      EXPECT_EQ(editor.Items(), (std::vector<std::string>{a, c}));
+      editor.ClickItem(0);
+      editor.Delete();
+      EXPECT_EQ(SettingsBytes(), Section({Entry(0, c), Entry(1, tooLong), Entry(2, kEnd), Entry(3, kEnd)}));
+      auto seen = AnswerFileDialog(added);
       editor.Add();
-      EXPECT_EQ(SettingsBytes(), Section({Entry(0, m_files / "added.log"), Entry(1, kept), Entry(2, kEnd)}));
+      EXPECT_EQ(SettingsBytes(), Section({Entry(0, added), Entry(1, c), Entry(2, tooLong), Entry(3, kEnd)}));
     });
+    EXPECT_EQ(Items(main), (std::vector<std::string>{added, c}));
   });
 }
 

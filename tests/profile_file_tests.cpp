@@ -1,4 +1,5 @@
 #include "platform/profile_file.h"
+#include "tests/support/settings_lock.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +284,100 @@ TEST(ProfileFileWrite, KeepsThePermissionBitsOfTheFile) {
   }
 }
 
+// Links ----------------------------------------------------------------------------------------
+
+// A settings folder with the settings file in it as a link into a dotfiles folder.
+struct LinkedSettings {
+  TempDir dir;
+  const fs::path config = dir.path() / "config";
+  const fs::path dotfiles = dir.path() / "dotfiles";
+  const std::string path = (config / "App.INI").string();
+
+  LinkedSettings() {
+    fs::create_directory(config);
+    fs::create_directory(dotfiles);
+  }
+};
+
+struct LinkRow {
+  const char* what;
+  // Makes the link at path; the file the links end at.
+  fs::path (*make)(const LinkedSettings& settings);
+};
+
+TEST(ProfileFileLinks, LinkStaysALinkAndTheFileItPointsToIsReplaced) {
+  const LinkRow rows[] = {
+      {"absolute link into another folder",
+       [](const LinkedSettings& s) {
+         fs::create_symlink(s.dotfiles / "App.INI", s.path);
+         return s.dotfiles / "App.INI";
+       }},
+      {"relative link, read against the link's folder",
+       [](const LinkedSettings& s) {
+         fs::create_symlink("../dotfiles/App.INI", s.path);
+         return s.dotfiles / "App.INI";
+       }},
+      {"chain of relative links, each read against its own folder",
+       [](const LinkedSettings& s) {
+         fs::create_symlink("../dotfiles/middle", s.path);
+         fs::create_symlink("App.INI", s.dotfiles / "middle");
+         return s.dotfiles / "App.INI";
+       }},
+  };
+  for (const LinkRow& row : rows) {
+    for (const bool dangling : {false, true}) {
+      SCOPED_TRACE(std::string(row.what) + (dangling ? ", dangling" : ""));
+      const LinkedSettings settings;
+      const fs::path target = row.make(settings);
+      const fs::path link = fs::read_symlink(settings.path);
+      if (!dangling) WriteBytes(target, "; mine\n[s]\nk=old\n");
+
+      ASSERT_TRUE(ProfileFile(settings.path).WriteString("s", "k", "new"));
+      EXPECT_TRUE(fs::is_symlink(settings.path));
+      EXPECT_EQ(fs::read_symlink(settings.path), link);
+      EXPECT_EQ(ReadBytes(target), dangling ? "[s]\nk=new\n" : "; mine\n[s]\nk=new\n");
+      EXPECT_EQ(ProfileFile(settings.path).GetString("s", "k", kDefault), "new");
+      // Lock and new file lie beside the target, so the rename never crosses file systems.
+      EXPECT_EQ(NamesIn(settings.config), std::set<std::string>{"App.INI"});
+      EXPECT_TRUE(NamesIn(settings.dotfiles).contains("App.INI.lock"));
+    }
+  }
+}
+
+TEST(ProfileFileLinks, LinkThatLeadsNowhereFailsAndCreatesNothing) {
+  const LinkRow rows[] = {
+      {"loop", [](const LinkedSettings& s) {
+         fs::create_symlink("App.INI", s.path);
+         return fs::path();
+       }},
+      {"dangling into a missing folder", [](const LinkedSettings& s) {
+         fs::create_symlink(s.dotfiles / "missing" / "App.INI", s.path);
+         return fs::path();
+       }},
+  };
+  for (const LinkRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    const LinkedSettings settings;
+    row.make(settings);
+    EXPECT_FALSE(ProfileFile(settings.path).WriteString("s", "k", "new"));
+    EXPECT_EQ(NamesIn(settings.config), std::set<std::string>{"App.INI"});
+    EXPECT_TRUE(NamesIn(settings.dotfiles).empty());
+  }
+}
+
+// Rewriting a file in place would keep its other names, but a reader in another process could
+// then read half a list; the whole file counts for more.
+TEST(ProfileFileLinks, FileWithSeveralHardLinksBecomesAFileOfItsOwn) {
+  const LinkedSettings settings;
+  const fs::path other = settings.dotfiles / "App.INI";
+  WriteBytes(settings.path, "[s]\nk=old\n");
+  fs::create_hard_link(settings.path, other);
+  ASSERT_TRUE(ProfileFile(settings.path).WriteString("s", "k", "new"));
+  EXPECT_EQ(ReadBytes(settings.path), "[s]\nk=new\n");
+  EXPECT_EQ(fs::hard_link_count(settings.path), 1u);
+  EXPECT_EQ(ReadBytes(other), "[s]\nk=old\n");
+}
+
 // Failures -------------------------------------------------------------------------------------
 
 TEST(ProfileFileFailure, UnwritablePlacesReturnFalseAndLeaveNoTrace) {
@@ -450,7 +545,7 @@ TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {
       ProfileFile file(path);
       for (int i = 0; i < kKeysEach; ++i) {
         const std::string key = "w" + std::to_string(w) + "_" + std::to_string(i);
-        if (!file.WriteString("s", key, "value of " + key)) _exit(1);
+        if (!WriteStringRetrying(file, "s", key, "value of " + key)) _exit(1);
       }
       _exit(0);
     }

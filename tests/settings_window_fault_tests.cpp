@@ -1,18 +1,22 @@
-// The main window with a settings file it cannot use: too large to read, read-only, or in a
-// folder that may not be written (also for root). The program starts, switches files from the
-// selector and shows them, and reports none of the failed writes.
+// The main window with a settings file it cannot use: too large to read, read-only, in a folder
+// that may not be written (also for root), or locked by another process. The program starts,
+// switches files from the selector and shows them, and reports none of the failed writes.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/drop_events.h"
 #include "tests/support/file_access_checks.h"
 #include "tests/support/program_test.h"
+#include "tests/support/settings_lock.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;
@@ -100,5 +104,46 @@ TEST_P(UnusableSettings, FilesStillSwitchAndNothingIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(SettingsWindowFaults, UnusableSettings, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stalled instance or a backup tool holding the lock: each write gives up after a short wait,
+// so a selector change and a drop come back, and the window goes on following its file.
+TEST_F(SettingsWindowFaults, LockHeldByAnotherProcessNeitherFreezesTheWindowNorIsReported) {
+  const std::string listed = m_files / "listed.log";
+  const std::string other = m_files / "other.log";
+  const std::string dropped = m_files / "dropped.log";
+  WriteBytes(listed, "listed\n");
+  WriteBytes(other, "other\n");
+  WriteBytes(dropped, "dropped\n");
+  WriteSettings("[LVANE_FILES]\nFILE000=" + listed + "\nFILE001=" + other + "\nFILE002=__PUMEOF___\nCUR_FILE=" +
+                listed + "\n");
+  const std::string before = SettingsBytes();
+  LockHolder holder(SettingsPath() + ".lock");
+  ASSERT_TRUE(holder.held());
+
+  // Should the window's thread wait for the lock, it is let go after a generous while, so that
+  // the test fails instead of hanging.
+  std::promise<void> answered;
+  std::future<void> answer = answered.get_future();
+  std::future<bool> rescue = std::async(std::launch::async, [&] {
+    if (answer.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return false;
+    holder.Release();
+    return true;
+  });
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    Selector(dialog).SetCurSel(1);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILE_COMBO, CBN_SELCHANGE));
+    EXPECT_EQ(View(dialog).GetWindowText(), "other\r\n");
+    QWidget* window = AfxWidgetOf(&dialog);
+    EXPECT_TRUE(DropOnto(window, window, *FileUriList({dropped})).dropped);
+    EXPECT_EQ(Items(dialog), (std::vector<std::string>{dropped, listed, other}));
+    answered.set_value();
+    EXPECT_EQ(ActiveModal(), window) << "no box opened";
+    EXPECT_TRUE(WaitFor([&] { return View(dialog).GetWindowText() == "dropped\r\n"; }));
+    PressKey(window, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(rescue.get()) << "the window waited for the lock";
+  EXPECT_EQ(SettingsBytes(), before) << "neither the choice nor the drop could be stored";
+}
 
 }  // namespace

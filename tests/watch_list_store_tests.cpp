@@ -95,6 +95,18 @@ TEST_F(WatchListStore, EveryLoadReadsTheFileAnew) {
   EXPECT_EQ(LoadWatchList(), (Paths{"/x", "/y"}));
 }
 
+TEST_F(WatchListStore, SavingKeepsPathsTooLongToLoadAfterTheListedOnes) {
+  const std::string alsoLong = "/" + std::string(4000, 'm');
+  WriteSettings("[LVANE_FILES]\nFILE000=" + kLong + "\nFILE001=/a\nFILE002=" + alsoLong +
+                "\nFILE003=__PUMEOF___\nFILE004=" + kLong + "\n");
+  SaveWatchList({"/b", "/c"});
+  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=/b\nFILE001=/c\nFILE002=" + kLong + "\nFILE003=" + alsoLong +
+                                 "\nFILE004=__PUMEOF___\n")
+      << "the entry behind the end marker is not the list's and is overwritten like any";
+  EXPECT_EQ(LoadWatchList(), (Paths{"/b", "/c"}));
+  EXPECT_EQ(StoredEntryCount(), 4);
+}
+
 TEST_F(WatchListStore, StoredEntryCountCountsPathsTooLongToLoad) {
   WriteSettings("[LVANE_FILES]\nFILE000=/a\nFILE001=" + kLong + "\nFILE002=/c\n");
   EXPECT_EQ(LoadWatchList(), (Paths{"/a", "/c"}));

@@ -12,27 +12,41 @@ std::string EntryKey(int n) {
   return key;
 }
 
-std::vector<std::string> LoadWatchList() {
-  std::vector<std::string> paths;
+namespace {
+
+// The values of the entry keys in front of the end marker, whether or not the program can use
+// them.
+std::vector<std::string> StoredValues() {
+  std::vector<std::string> values;
   for (int n = 0;; ++n) {
     std::string value = AfxGetApp()->GetProfileString(kWatchListSection, EntryKey(n).c_str(), kEndMarker);
-    if (value == kEndMarker) break;
-    if (value.size() < kPathBufferBytes) paths.push_back(std::move(value));
+    if (value == kEndMarker) return values;
+    values.push_back(std::move(value));
   }
+}
+
+bool FitsThePathBuffers(const std::string& value) { return value.size() < kPathBufferBytes; }
+
+}  // namespace
+
+std::vector<std::string> LoadWatchList() {
+  std::vector<std::string> paths = StoredValues();
+  std::erase_if(paths, [](const std::string& value) { return !FitsThePathBuffers(value); });
   return paths;
 }
 
-int StoredEntryCount() {
-  int n = 0;
-  while (AfxGetApp()->GetProfileString(kWatchListSection, EntryKey(n).c_str(), kEndMarker) != kEndMarker) ++n;
-  return n;
-}
+int StoredEntryCount() { return static_cast<int>(StoredValues().size()); }
 
 void SaveWatchList(const std::vector<std::string>& paths) {
+  // The entries that LoadWatchList leaves out are listed nowhere, so a save that wrote only the
+  // given paths would erase them; they go after the paths.
+  std::vector<std::string> values = paths;
+  for (std::string& value : StoredValues())
+    if (!FitsThePathBuffers(value)) values.push_back(std::move(value));
   std::vector<std::pair<std::string, std::string>> entries;
-  entries.reserve(paths.size() + 1);
-  for (std::size_t i = 0; i < paths.size(); ++i) entries.emplace_back(EntryKey(static_cast<int>(i)), paths[i]);
-  entries.emplace_back(EntryKey(static_cast<int>(paths.size())), kEndMarker);
+  entries.reserve(values.size() + 1);
+  for (std::size_t i = 0; i < values.size(); ++i) entries.emplace_back(EntryKey(static_cast<int>(i)), std::move(values[i]));
+  entries.emplace_back(EntryKey(static_cast<int>(values.size())), kEndMarker);
   AfxGetApp()->WriteProfileStrings(kWatchListSection, entries);
 }
 

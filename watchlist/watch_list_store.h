@@ -21,7 +21,9 @@ std::vector<std::string> LoadWatchList();
 // The number of entry keys in front of the end marker, whether or not the program can use what
 // they hold (a stored path too long to load still counts), so that a new entry overwrites none.
 int StoredEntryCount();
-// Writes path i under entry key i and the end marker after them, in one replacement of the file.
+// Writes path i under entry key i, then the stored entries that LoadWatchList leaves out, as a
+// read gives them (so that no save loses what the user stored), then the end marker, in one
+// replacement of the file.
 void SaveWatchList(const std::vector<std::string>& paths);
 // Writes the path under entry key n and the end marker under n+1.
 void AppendWatchList(int n, const char* path);
