@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyle>
@@ -83,14 +84,17 @@ void ViewEdit::FinishUpdate() {
   const QWindow* shownIn = window()->windowHandle();
   if (!isReadOnly() || !isVisible() || !shownIn || !shownIn->isExposed()) return;
   const ViewRows now = Rows();
-  const QRegion missing = m_frame.Follow(now);
+  const QRegion missing = m_frame.Follow(now, m_screenFormat);
+  std::vector<ViewFrame::Piece> pieces;
+  for (const QRect& rect : missing)
+    for (const ViewFrame::Piece& piece : m_frame.Pieces(rect)) pieces.push_back(piece);
   {
     // A plain fill of the picture is far cheaper than one through the clip a render sets up.
     QPainter painter(&m_frame.Picture());
-    for (const QRect& rect : missing) painter.fillRect(rect, Background());
+    for (const ViewFrame::Piece& piece : pieces) painter.fillRect(QRect(piece.at, piece.part.size()), Background());
   }
   m_drawingPicture = true;
-  for (const QRect& rect : missing) viewport()->render(&m_frame.Picture(), rect.topLeft(), QRegion(rect), {});
+  for (const ViewFrame::Piece& piece : pieces) viewport()->render(&m_frame.Picture(), piece.at, QRegion(piece.part), {});
   m_drawingPicture = false;
   m_frame.Completed(now);
 }
@@ -103,7 +107,10 @@ void ViewEdit::paintEvent(QPaintEvent* event) {
   {
     QPainter painter(viewport());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : copied) painter.drawImage(rect.topLeft(), m_frame.Picture(), rect);
+    RememberScreenFormat(painter);
+    for (const QRect& rect : copied)
+      for (const ViewFrame::Piece& piece : m_frame.Pieces(rect))
+        painter.drawImage(piece.part.topLeft(), m_frame.Picture(), QRect(piece.at, piece.part.size()));
   }
   // Each part on its own: painting their bounding rectangle would draw over the copied rows.
   for (const QRect& rect : event->region() - copied) {
@@ -115,9 +122,15 @@ void ViewEdit::paintEvent(QPaintEvent* event) {
 void ViewEdit::PaintDirectly(QPaintEvent* event) {
   {
     QPainter painter(viewport());
+    RememberScreenFormat(painter);
     for (const QRect& rect : event->region()) painter.fillRect(rect, Background());
   }
   QPlainTextEdit::paintEvent(event);
+}
+
+void ViewEdit::RememberScreenFormat(QPainter& painter) {
+  const QPaintDevice* screen = painter.paintEngine()->paintDevice();
+  if (screen && screen->devType() == QInternal::Image) m_screenFormat = static_cast<const QImage*>(screen)->format();
 }
 
 QBrush ViewEdit::Background() const { return viewport()->palette().brush(viewport()->backgroundRole()); }

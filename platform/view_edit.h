@@ -36,6 +36,8 @@ class ViewEdit : public QPlainTextEdit {
   // The background and the text as the toolkit paints them.
   void PaintDirectly(QPaintEvent* event);
   QBrush Background() const;
+  // The pixel format of what a paint of the viewport draws into.
+  void RememberScreenFormat(QPainter& painter);
 
   ViewScrollBar* m_leftBar = nullptr;  // mirrors the view's own vertical bar, which stays hidden
   std::vector<ViewScrollBar*> m_shownBars;
@@ -43,4 +45,5 @@ class ViewEdit : public QPlainTextEdit {
   bool m_updating = false;
   bool m_drawingPicture = false;
   ViewFrame m_frame;
+  QImage::Format m_screenFormat = QImage::Format_ARGB32_Premultiplied;
 };

@@ -1,7 +1,6 @@
 #include "platform/view_frame.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 QRegion ViewFrame::Current(const ViewRows& now) const {
@@ -20,12 +19,13 @@ QRegion ViewFrame::Current(const ViewRows& now) const {
   return current;
 }
 
-QRegion ViewFrame::Follow(const ViewRows& now) {
+QRegion ViewFrame::Follow(const ViewRows& now, QImage::Format format) {
   const QRect bounds(QPoint(), now.look.size);
-  if (now.look != m_look || m_picture.size() != bounds.size()) {
+  if (now.look != m_look || m_picture.size() != bounds.size() || m_picture.format() != format) {
     m_look = now.look;
     m_rows.clear();
-    if (m_picture.size() != bounds.size()) m_picture = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    m_start = 0;
+    m_picture = QImage(bounds.size(), format);
     return bounds;
   }
   Shift(BestShift(now));
@@ -66,12 +66,7 @@ int ViewFrame::BestShift(const ViewRows& now) const {
 void ViewFrame::Shift(int dy) {
   if (dy == 0) return;
   const int height = m_picture.height();
-  const qsizetype line = m_picture.bytesPerLine();
-  uchar* bits = m_picture.bits();
-  if (dy < 0)
-    std::memmove(bits, bits - dy * line, (height + dy) * line);
-  else
-    std::memmove(bits + dy * line, bits, (height - dy) * line);
+  m_start = ((m_start - dy) % height + height) % height;
   const QRect bounds = m_picture.rect();
   std::vector<PicturedRow> kept;
   for (PicturedRow pictured : m_rows) {
@@ -80,4 +75,13 @@ void ViewFrame::Shift(int dy) {
     if (!pictured.pictured.isEmpty()) kept.push_back(pictured);
   }
   m_rows = std::move(kept);
+}
+
+std::vector<ViewFrame::Piece> ViewFrame::Pieces(const QRect& rect) const {
+  const int height = m_picture.height();
+  const int top = (m_start + rect.top()) % height;
+  if (top + rect.height() <= height) return {{rect, QPoint(rect.left(), top)}};
+  const int first = height - top;
+  return {{QRect(rect.left(), rect.top(), rect.width(), first), QPoint(rect.left(), top)},
+          {QRect(rect.left(), rect.top() + first, rect.width(), rect.height() - first), QPoint(rect.left(), 0)}};
 }

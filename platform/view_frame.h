@@ -1,6 +1,7 @@
 // A picture of a text view's viewport, kept row by row with everything each row's pixels depend
 // on. After the view changed, the rows it still shows, wherever they moved, are copied from the
-// picture, and only the rest is drawn.
+// picture, and only the rest is drawn. The picture is a ring of pixel rows: moving its content
+// moves where the ring starts, not the pixels.
 #pragma once
 
 #include <QImage>
@@ -47,12 +48,20 @@ class ViewFrame {
   // The part of the viewport the picture shows as `now` does.
   QRegion Current(const ViewRows& now) const;
   // Moves the picture as far as one vertical shift brings its rows to where `now` shows them,
-  // and gives the part of the viewport left to draw into it.
-  QRegion Follow(const ViewRows& now);
-  // The picture, to draw into and to copy from; viewport coordinates.
-  QImage& Picture() { return m_picture; }
+  // and gives the part of the viewport left to draw into it. The picture takes the pixel
+  // format of the screen's, so that copying from it is a plain copy of pixel rows.
+  QRegion Follow(const ViewRows& now, QImage::Format format);
   // The missing part has been drawn: the picture shows all of `now`.
   void Completed(const ViewRows& now);
+
+  // Where a rectangle of the viewport lies in the picture: one or two pieces, each a part of
+  // the rectangle and the point of the picture where that part starts.
+  struct Piece {
+    QRect part;
+    QPoint at;
+  };
+  std::vector<Piece> Pieces(const QRect& rect) const;
+  QImage& Picture() { return m_picture; }
 
  private:
   struct PicturedRow {
@@ -63,6 +72,7 @@ class ViewFrame {
   void Shift(int dy);
 
   QImage m_picture;
+  int m_start = 0;  // the picture's row that shows the viewport's top row
   ViewLook m_look;
   std::vector<PicturedRow> m_rows;
 };
