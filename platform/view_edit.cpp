@@ -84,6 +84,7 @@ void ViewEdit::FinishUpdate() {
   const QWindow* shownIn = window()->windowHandle();
   if (!isReadOnly() || !isVisible() || !shownIn || !shownIn->isExposed()) return;
   const ViewRows now = Rows();
+  if (now.rows.empty()) return;  // nothing the picture could hold
   const QRegion missing = m_frame.Follow(now, m_screenFormat);
   std::vector<ViewFrame::Piece> pieces;
   for (const QRect& rect : missing)
