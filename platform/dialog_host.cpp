@@ -1,7 +1,8 @@
 #include "platform/dialog_host.h"
 
-#include <QContextMenuEvent>
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -68,6 +69,7 @@ class DrawingSurface : public PaintSurface {
   }
   ~DrawingSurface() override {
     m_painter.end();
+    m_host.AddDrawing(m_drawn);
     m_host.ShowDrawing(m_drawn);
   }
   QPainter& Painter() override { return m_painter; }
@@ -235,38 +237,56 @@ std::unique_ptr<PaintSurface> DialogHost::PaintEventSurface() {
   return std::make_unique<::PaintEventSurface>(*this);
 }
 
-void DialogHost::Invalidate(const QRect* area) {
-  m_paintRequested |= area ? *area : rect();
-  WindowBinding::Invalidate(area);
+QRegion DialogHost::OwnPixels(const QRegion& area) const {
+  QRegion own = area & rect();
+  for (const DialogControl& control : m_controls) {
+    const QWidget* widget = control.binding->Widget();
+    if (widget->isVisible()) own -= widget->geometry();
+  }
+  return own;
 }
 
+// The controls repaint when they change, not when the window is invalidated.
+void DialogHost::Invalidate(const QRect* area) {
+  const QRegion own = OwnPixels(area ? QRegion(*area) : QRegion(rect()));
+  if (!own.isEmpty()) update(own);
+}
+
+// Straight into the window's backing store and onto the screen: nothing else is painted for it.
 void DialogHost::ShowDrawing(const QRect& area) {
-  if (m_inPaintEvent || area.isEmpty() || !isVisible()) return;  // the paint event shows it anyway
-  m_showingDrawing = area;
-  repaint(area);
-  m_showingDrawing = QRect();
+  QBackingStore* store = backingStore();
+  const QRegion shown = OwnPixels(area);
+  if (m_inPaintEvent || shown.isEmpty() || !isVisible() || !store || !windowHandle()) return;
+  store->beginPaint(shown);
+  {
+    QPainter painter(store->paintDevice());
+    painter.setClipRegion(shown);
+    painter.drawImage(area.topLeft(), m_drawing, area);
+  }
+  store->endPaint();
+  if (windowHandle()->isExposed()) store->flush(shown, windowHandle());
 }
 
 void DialogHost::ClearDrawing(const QRect& area) {
   QPainter painter(&m_drawing);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.fillRect(area, Qt::transparent);
+  m_drawn -= area;
 }
 
+// Qt also paints the window beneath a control that repaints itself; only a paint that reaches
+// the window's own pixels is a WM_PAINT.
 void DialogHost::paintEvent(QPaintEvent* event) {
-  if (m_showingDrawing.isEmpty()) {
-    m_paintRequested = QRegion();
+  if (!OwnPixels(event->region()).isEmpty()) {
     m_inPaintEvent = true;
     Dispatch(WM_PAINT);
     m_inPaintEvent = false;
-  } else {
-    // Showing a drawing at once also paints what was waiting to be painted: that part is asked
-    // for again, so it gets its WM_PAINT later from the loop, as it would have.
-    const QRegion waiting = (event->region() - m_showingDrawing) + (event->region() & m_paintRequested);
-    if (!waiting.isEmpty()) update(waiting);
   }
+  const QRegion drawn = event->region() & m_drawn;
+  if (drawn.isEmpty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, m_drawing);
+  painter.setClipRegion(drawn);
+  painter.drawImage(drawn.boundingRect().topLeft(), m_drawing, drawn.boundingRect());
 }
 
 void DialogHost::resizeEvent(QResizeEvent* event) {

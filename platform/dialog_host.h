@@ -1,6 +1,7 @@
 // The Qt window of a running dialog. It builds the template's controls, turns Qt's events into
 // the dialog's messages and gives the program a client-area device context whose drawing shows
-// at once, outside the paint cycle.
+// at once, outside the paint cycle. Its own pixels are the client area less its controls, which
+// are windows of their own: invalidating the window and WM_PAINT concern only those pixels.
 #pragma once
 
 #include <QDialog>
@@ -33,9 +34,11 @@ class DialogHost : public QDialog, public WindowBinding {
 
   void Invalidate(const QRect* area) override;
 
-  // Shows what was drawn into the client surface inside `area`.
+  // Puts what was drawn into the client surface inside `area` on the screen.
   void ShowDrawing(const QRect& area);
-  // Takes `area` out of the drawing layer, as something drawn later covers it.
+  // Marks `area` of the drawing layer as drawn, or takes it out, as something drawn later in a
+  // paint covers it.
+  void AddDrawing(const QRect& area) { m_drawn |= area; }
   void ClearDrawing(const QRect& area);
   QImage& Drawing() { return m_drawing; }
 
@@ -53,6 +56,8 @@ class DialogHost : public QDialog, public WindowBinding {
  private:
   void ResetSystemMenu();
   void ShowSystemMenu(const QPoint& at);
+  // The part of `area` that is the window's own, not covered by one of its controls.
+  QRegion OwnPixels(const QRegion& area) const;
 
   const DialogTemplate& m_template;
   std::vector<DialogControl> m_controls;
@@ -60,8 +65,7 @@ class DialogHost : public QDialog, public WindowBinding {
   HICON m_icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
   // What the program drew through GetDC; shown over the background until drawn over again.
   QImage m_drawing;
+  QRegion m_drawn;  // where the drawing layer holds something
   bool m_inPaintEvent = false;
-  QRect m_showingDrawing;     // while a drawing is shown at once: its area
-  QRegion m_paintRequested;   // asked for with InvalidateRect, not painted yet
   bool m_ending = false;
 };

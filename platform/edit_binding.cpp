@@ -51,6 +51,7 @@ class EditBinding : public ControlBinding {
   // that differ, and is then left as a replacement leaves it.
   void SetText(const char* text) override {
     const std::string_view next(text);
+    if (m_edit->isReadOnly()) m_edit->BeginUpdate();
     if (m_edit->isReadOnly() && m_linesAreBlocks) {
       const LineChange change = FindLineChange(m_text, next);
       if (change.Kept(m_text.size()) > 0) return ChangeLines(next, change);

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QPlainTextEdit>
-#include <QScrollBar>
+
+#include <vector>
+
+#include "platform/view_frame.h"
+#include "platform/view_scroll_bar.h"
 
 class ViewEdit : public QPlainTextEdit {
  public:
@@ -13,13 +17,33 @@ class ViewEdit : public QPlainTextEdit {
   // change of width does, which also drops every line's layout and forgets the widest line.
   void UpdateScrollRanges(bool relayOut);
 
+  // The text, caret and scroll position change now in several steps; the screen shows where
+  // they end once the event loop comes round. A scroll bar repaints then only if it changed,
+  // and a read-only view copies the rows of text it still shows from its picture of them,
+  // wherever they moved, drawing only the rest.
+  void BeginUpdate();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void PlaceLeftScrollBar();
+  void FinishUpdate();
+  // The rows the viewport shows now; none when they cannot be copied from a picture.
+  ViewRows Rows() const;
+  // The background and the text as the toolkit paints them.
+  void PaintDirectly(QPaintEvent* event);
+  QBrush Background() const;
+  // The pixel format of what a paint of the viewport draws into.
+  void RememberScreenFormat(QPainter& painter);
 
-  QScrollBar* m_leftBar = nullptr;  // mirrors the view's own vertical bar, which stays hidden
+  ViewScrollBar* m_leftBar = nullptr;  // mirrors the view's own vertical bar, which stays hidden
+  std::vector<ViewScrollBar*> m_shownBars;
   bool m_wantReturn;
+  bool m_updating = false;
+  bool m_drawingPicture = false;
+  ViewFrame m_frame;
+  QImage::Format m_screenFormat = QImage::Format_ARGB32_Premultiplied;
 };

@@ -204,6 +204,63 @@ TEST_F(Painting, PaintDcDrawsInsideThePaintOverEarlierDrawing) {
   });
 }
 
+// Counts the paint events that reach the controls of a window and the widgets inside them.
+class ControlPaints : public QObject {
+ public:
+  explicit ControlPaints(QWidget* window) {
+    for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(this);
+  }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+RECT RectOf(const QRect& rect) { return {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}; }
+
+// The controls are windows of their own: invalidating the dialog paints its own pixels again,
+// and a control's area alone is nothing of the dialog's to paint.
+TEST_F(Painting, InvalidatingTheWindowRepaintsItsOwnPixelsAndNoControl) {
+  ProbeDialog dialog;
+  RunSettled(dialog, [&] {
+    const ControlPaints controls(dialog.Widget());
+    const RECT kSpot = Spot(dialog);
+    dialog.onPaint = [&, kSpot] {
+      CPaintDC paint(&dialog);
+      paint.FillSolidRect(&kSpot, RGB(0, 0, 255));
+    };
+    int paints = dialog.paints;
+    dialog.InvalidateRect(nullptr, FALSE);
+    ASSERT_TRUE(WaitFor([&] { return dialog.paints > paints; }));
+    ProcessEventsFor(100);
+    EXPECT_EQ(ShownPixel(dialog.Widget(), {kSpot.left + 2, kSpot.top + 2}), QColor(0, 0, 255));
+    EXPECT_EQ(controls.count, 0);
+
+    paints = dialog.paints;
+    const RECT button = RectOf(dialog.Widget(IDC_OTHER)->geometry());
+    dialog.InvalidateRect(&button, FALSE);
+    ProcessEventsFor(200);
+    EXPECT_EQ(dialog.paints, paints);
+    EXPECT_EQ(controls.count, 0);
+    dialog.onPaint = nullptr;
+  });
+}
+
+TEST_F(Painting, AControlThatChangesRepaintsItselfWithoutAPaintOfTheWindow) {
+  ProbeDialog dialog;
+  RunSettled(dialog, [&] {
+    const ControlPaints controls(dialog.Widget());
+    const int paints = dialog.paints;
+    dialog.GetDlgItem(IDC_OTHER)->SetWindowText("べつ");
+    ASSERT_TRUE(WaitFor([&] { return controls.count > 0; }));
+    ProcessEventsFor(100);
+    EXPECT_EQ(dialog.paints, paints);
+  });
+}
+
 // The items of the next pop-up menu as shown, and a click on the one named `choice`.
 std::shared_ptr<QStringList> ChooseFromNextMenu(const QString& choice) {
   auto shown = std::make_shared<QStringList>();

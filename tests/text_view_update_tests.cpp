@@ -1,7 +1,11 @@
 // The main window's text view changes only the lines that differ when its text is set again, and
 // is then left exactly as replacing its whole text would leave it: the same document, caret,
-// selection and scroll bars, also after the user selected or scrolled in between.
+// selection and scroll bars, also after the user selected or scrolled in between. On the screen
+// it shows the pixels a new view of the same text shows, and its scroll bars repaint only when
+// an update leaves them changed.
+#include <QImage>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -287,5 +291,79 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateRow{"Unchanged", Numbered(0, 1000), Numbered(0, 1000), 1001},
         UpdateRow{"NothingInCommon", Numbered(0, 1000), "ファイルが存在しません。", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The view's pixels as the screen shows them, read back without painting anything anew.
+QImage ShownPixels(MainTemplateDialog& dialog) {
+  QWidget* viewport = dialog.Edit()->viewport();
+  QWidget* window = viewport->window();
+  const QPoint at = viewport->mapTo(window, QPoint());
+  return window->screen()->grabWindow(window->winId(), at.x(), at.y(), viewport->width(), viewport->height()).toImage();
+}
+
+// Shows the text as the main window shows a snapshot, and lets the paint that follows happen.
+void ShowAndPaint(MainTemplateDialog& dialog, const std::string& text) {
+  Show(dialog, text);
+  ProcessEventsFor(50);
+}
+
+// The rows a view still shows after an update are copied from its picture of them: what the
+// screen shows must be what drawing the text anew shows.
+TEST_P(TextViewUpdate, ShowsThePixelsOfANewViewOfTheSameText) {
+  RandomLog log(GetParam(), m_dir / "watched.log");
+  log.Fill();
+  std::vector<std::string> texts;
+  std::vector<QImage> shown;
+  MainTemplateDialog updated;
+  RunModal(updated, [&] {
+    for (int step = 0; step < 12; ++step) {
+      texts.push_back(log.Step());
+      ActAsUser(updated, log);
+      ShowAndPaint(updated, texts.back());
+      shown.push_back(ShownPixels(updated));
+    }
+    updated.EndDialog(IDOK);
+  });
+  for (std::size_t step = 0; step < texts.size(); ++step) {
+    MainTemplateDialog fresh;
+    RunModal(fresh, [&] {
+      ShowAndPaint(fresh, texts[step]);
+      EXPECT_TRUE(ShownPixels(fresh) == shown[step]) << "step " << step;
+      fresh.EndDialog(IDOK);
+    });
+  }
+}
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+class TextViewScrollBars : public ProgramTest {};
+
+// An update passes through the top of the view on its way to the end; a bar that ends where it
+// was is not repainted, one whose range grew is.
+TEST_F(TextViewScrollBars, RepaintOnlyWhenAnUpdateLeavesThemChanged) {
+  MainTemplateDialog dialog;
+  RunModal(dialog, [&] {
+    ShowAndPaint(dialog, Numbered(0, 1000));
+    const PaintCount vertical(ShownBar(dialog.Edit()));
+    const PaintCount horizontal(dialog.Edit()->horizontalScrollBar());
+    ShowAndPaint(dialog, Numbered(1, 1000));
+    EXPECT_EQ(vertical.count, 0) << "slid by one line";
+    EXPECT_EQ(horizontal.count, 0);
+    ShowAndPaint(dialog, Numbered(1, 1005));
+    EXPECT_GT(vertical.count, 0) << "grown by five lines";
+    EXPECT_EQ(horizontal.count, 0);
+    dialog.EndDialog(IDOK);
+  });
+}
 
 }  // namespace
