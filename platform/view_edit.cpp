@@ -1,8 +1,11 @@
 #include "platform/view_edit.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QResizeEvent>
 #include <QStyle>
+
 
 namespace {
 
@@ -56,6 +59,12 @@ void ViewEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* ViewEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(textCursor().selection().toPlainText().replace(QChar(kLoneCrMark), QChar('\r')));
+  return data;
 }
 
 void ViewEdit::resizeEvent(QResizeEvent* event) {

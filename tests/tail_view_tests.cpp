@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -212,7 +214,7 @@ TEST_F(TailView, FirstTickShowsCurrentFileWithCaretAtEndAndSizeInTitle) {
   });
 }
 
-TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideIt) {
+TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideItAndCopiesAsACr) {
   const std::string path = LogFile("a.log", "a\rb\nc\r\nlast\r");
   SetCommandLine({"lvane", path});
   CTailDlg dialog;
@@ -225,6 +227,11 @@ TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideIt) {
     EXPECT_EQ(document->findBlockByNumber(1).text(), "c");
     EXPECT_EQ(document->findBlockByNumber(2).text(), QString("last") + QChar(0x240D));
     ExpectCaretAtEnd(dialog);
+
+    // Copied, the text is what was read: line feeds, and the lone CRs as CRs.
+    PressKey(TextWidget(dialog), Qt::Key_A, Qt::ControlModifier);
+    PressKey(TextWidget(dialog), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\rb\nc\nlast\r\n");
   });
 }
 
