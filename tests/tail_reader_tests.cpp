@@ -339,7 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{102400, "a.log", "Lorvane  by ぬれほ - 100KB (102400byte) - a.log"},
         TitleCase{5368709120, "a.log",
                   "Lorvane  by ぬれほ - 5242880KB (5368709120byte) - a.log"},
-        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "}));
+        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "},
+        TitleCase{5, "/logs/\x83\x8D\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ログ.log"},
+        TitleCase{5, "/logs/\x83\x8F\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ワグ.log"},
+        TitleCase{5, "/logs/a\xFF.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFF.log"},
+        TitleCase{5, "/logs/a\xFE.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFE.log"}));
 
 struct CutCase {
   size_t outSize;
