@@ -6,10 +6,12 @@ char g_curFile[kPathBufferBytes] = "";
 char* g_textBuf = nullptr;
 FileTime g_lastMtime = kNoSnapshotTime;
 std::int64_t g_lastSize = 0;
+FileId g_lastFileId;
 
 void ResetSnapshotState() {
   g_lastMtime = kNoSnapshotTime;
   g_lastSize = 0;
+  g_lastFileId = {};
 }
 
 bool SetCurFile(const char* path) {

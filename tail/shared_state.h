@@ -13,6 +13,7 @@ extern char g_curFile[kPathBufferBytes];  // the empty string: no current file
 extern char* g_textBuf;                   // kTextBufferBytes, allocated once with the main window
 extern FileTime g_lastMtime;              // kNoSnapshotTime: no snapshot stands for the current file
 extern std::int64_t g_lastSize;
+extern FileId g_lastFileId;
 
 // Makes the next change test read the current file, whatever it reports.
 void ResetSnapshotState();

@@ -10,13 +10,14 @@
 
 bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);
-  if (!SnapshotIsStale(status, g_lastMtime, g_lastSize)) return false;
+  if (!SnapshotIsStale(status, g_lastMtime, g_lastSize, g_lastFileId)) return false;
   DrawLamp(kLampReading);
   InvalidateRect(nullptr, FALSE);
   Sleep(10);
   ReadTailSnapshot(path, status.size, buffer, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
+  g_lastFileId = status.id;
   DrawLamp(kLampIdle);
   return true;
 }

@@ -290,6 +290,7 @@ struct ChangeCase {
   FileStatus status;
   FileTime lastMtime;
   int64_t lastSize;
+  FileId lastId;
   bool stale;
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -298,19 +299,23 @@ class ChangeTest : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangeTest, TellsWhenSnapshotIsStale) {
   const ChangeCase& c = GetParam();
-  EXPECT_EQ(SnapshotIsStale(c.status, c.lastMtime, c.lastSize), c.stale);
+  EXPECT_EQ(SnapshotIsStale(c.status, c.lastMtime, c.lastSize, c.lastId), c.stale);
 }
+
+constexpr FileId kFile{3, 70};
 
 INSTANTIATE_TEST_SUITE_P(
     FileStatus, ChangeTest,
-    testing::Values(ChangeCase{"Unchanged", {10, {100, 5}}, {100, 5}, 10, false},
-                    ChangeCase{"SecondWriteInSameSecond", {10, {100, 6}}, {100, 5}, 10, true},
-                    ChangeCase{"NewSecond", {10, {101, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"OlderCopy", {10, {99, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"SizeChangedTimeEqual", {11, {100, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"ResetForcesRead", {10, {100, 5}}, kNoSnapshotTime, 0, true},
-                    ChangeCase{"ResetForcesReadOfMissingFile", {}, kNoSnapshotTime, 0, true},
-                    ChangeCase{"MissingFileStaysMissing", {}, {}, 0, false}),
+    testing::Values(ChangeCase{"Unchanged", {10, {100, 5}, kFile}, {100, 5}, 10, kFile, false},
+                    ChangeCase{"SecondWriteInSameSecond", {10, {100, 6}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"NewSecond", {10, {101, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OlderCopy", {10, {99, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"SizeChangedTimeEqual", {11, {100, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OtherFileWithEqualTimeAndSize", {10, {100, 5}, {3, 71}}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OtherDeviceSameInode", {10, {100, 5}, {4, 70}}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"ResetForcesRead", {10, {100, 5}, kFile}, kNoSnapshotTime, 0, {}, true},
+                    ChangeCase{"ResetForcesReadOfMissingFile", {}, kNoSnapshotTime, 0, {}, true},
+                    ChangeCase{"MissingFileStaysMissing", {}, {}, 0, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Window title ----

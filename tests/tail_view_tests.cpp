@@ -387,6 +387,25 @@ TEST_F(TailView, TwoWritesWithinOneSecondBothReachTheView) {
   });
 }
 
+// Another file renamed into the path, with the same time to the nanosecond and the same size,
+// is another file to the change test.
+TEST_F(TailView, FileRenamedIntoThePathWithEqualTimeAndSizeIsShown) {
+  const std::string path = LogFile("a.log", "old!\n");
+  const std::string other = LogFile("a.log.new", "new!\n");
+  SetModificationTime(path, 1700000000, 123456789);
+  SetModificationTime(other, 1700000000, 123456789);
+  ASSERT_EQ(QueryFileStatus(path.c_str()).mtime, QueryFileStatus(other.c_str()).mtime);
+  SetCommandLine({"lvane", path});
+  CTailDlg dialog;
+  Run(dialog, [&] {
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), "old!\r\n");
+    std::filesystem::rename(other, path);
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), "new!\r\n");
+  });
+}
+
 // ---- The file selector ----
 
 class TailViewSelector : public TailView {
