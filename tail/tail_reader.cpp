@@ -253,6 +253,11 @@ size_t TailText::Finish() {
   return m_length;
 }
 
+// A folder, a FIFO or a socket has no text to show. A FIFO is not even opened: opening it
+// would release a writer waiting for a reader, and reading it would take what waits there for
+// another.
+bool HasNoText(mode_t mode) { return S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
+
 size_t ShowMissingFile(char* buffer, size_t bufferSize) {
   size_t length = std::min(sizeof kMissingFileText - 1, bufferSize - 1);
   memcpy(buffer, kMissingFileText, length);
@@ -265,11 +270,13 @@ size_t ShowMissingFile(char* buffer, size_t bufferSize) {
 size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
   buffer[0] = '\0';
-  // Without blocking, so that a FIFO with no writer or an idle one reads as empty at once.
+  struct stat st {};
+  if (stat(path, &st) != 0 || HasNoText(st.st_mode)) return ShowMissingFile(buffer, bufferSize);
+  // Without blocking, so that a device with nothing to give reads as empty at once.
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return ShowMissingFile(buffer, bufferSize);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  // The path may have changed in between: what was opened decides.
+  if (fstat(fd, &st) != 0 || HasNoText(st.st_mode)) {
     close(fd);
     return ShowMissingFile(buffer, bufferSize);
   }

@@ -13,7 +13,7 @@ inline constexpr char kMissingFileText[] = "ファイルが存在しません。
 // the status call reported. A file larger than kTailWindowBytes is read from statusSize minus
 // kTailWindowBytes and its first line there is dropped. The text is read as text: CR LF reads as
 // LF, 0x1A ends the text, a line is cut into pieces of at most 4091 characters, each piece shows
-// only up to its first NUL and ends with CR LF. A file that cannot be opened, or a directory,
-// gives kMissingFileText. The text is always NUL-terminated within bufferSize; when it does not
-// fit, its last whole lines that fit are kept.
+// only up to its first NUL and ends with CR LF. A file that cannot be opened, a folder, a FIFO
+// (which is not opened) or a socket gives kMissingFileText. The text is always NUL-terminated
+// within bufferSize; when it does not fit, its last whole lines that fit are kept.
 size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize);

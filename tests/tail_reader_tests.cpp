@@ -243,18 +243,21 @@ TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
 
 // ---- Files that are not plain files ----
 
-TEST(TailReader, FifoReadsWhatIsWaitingWithoutBlocking) {
+// Opened, a FIFO would hand over what waits in it for another reader.
+TEST(TailReader, FifoIsNotOpenedAndShowsMissingText) {
   TempDir dir;
   std::string path = (dir / "pipe");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  EXPECT_EQ(Snapshot(path), "");  // no writer
-
-  int writer = open(path.c_str(), O_RDWR | O_NONBLOCK);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   ASSERT_GE(writer, 0);
-  EXPECT_EQ(Snapshot(path), "");  // a writer that has written nothing
   ASSERT_EQ(write(writer, "hello\n", 6), 6);
-  EXPECT_EQ(Snapshot(path), "hello\r\n");
+  EXPECT_EQ(Snapshot(path), kMissingFileText);
+  char waiting[8] = {};
+  EXPECT_EQ(read(reader, waiting, sizeof waiting), 6);
   close(writer);
+  close(reader);
 }
 
 TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
