@@ -14,7 +14,10 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   DrawLamp(kLampReading);
   InvalidateRect(nullptr, FALSE);
   Sleep(10);
-  ReadTailSnapshot(path, status.size, buffer, kTextBufferBytes);
+  // The encoding chosen holds for one file: another one behind the path, or this one cut
+  // short, has its encoding chosen anew.
+  if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = TextEncoding::Undecided;
+  ReadTailSnapshot(path, status.size, g_fileEncoding, buffer, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
