@@ -44,48 +44,42 @@ bool InRange(unsigned byte, unsigned low, unsigned high) { return byte >= low &&
 
 }  // namespace
 
-const CharacterTable& Cp932Table() {
-  static const std::unique_ptr<CharacterTable> table =
-      Build("CP932", 0x0000, 0xFCFC, [](unsigned index, unsigned char* bytes) -> size_t {
-        const unsigned lead = index >> 8;
-        const unsigned trail = index & 0xFF;
-        if (lead == 0) {
-          bytes[0] = static_cast<unsigned char>(trail);
-          return 1;
-        }
-        const bool isLead = InRange(lead, 0x81, 0x9F) || InRange(lead, 0xE0, 0xFC);
-        const bool isTrail = InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC);
-        if (!isLead || !isTrail) return 0;
-        bytes[0] = static_cast<unsigned char>(lead);
-        bytes[1] = static_cast<unsigned char>(trail);
-        return 2;
-      });
-  return *table;
+std::unique_ptr<CharacterTable> MakeCp932Table() {
+  return Build("CP932", 0x0000, 0xFCFC, [](unsigned index, unsigned char* bytes) -> size_t {
+    const unsigned lead = index >> 8;
+    const unsigned trail = index & 0xFF;
+    if (lead == 0) {
+      bytes[0] = static_cast<unsigned char>(trail);
+      return 1;
+    }
+    const bool isLead = InRange(lead, 0x81, 0x9F) || InRange(lead, 0xE0, 0xFC);
+    const bool isTrail = InRange(trail, 0x40, 0x7E) || InRange(trail, 0x80, 0xFC);
+    if (!isLead || !isTrail) return 0;
+    bytes[0] = static_cast<unsigned char>(lead);
+    bytes[1] = static_cast<unsigned char>(trail);
+    return 2;
+  });
 }
 
-const CharacterTable& EucJpTable() {
-  static const std::unique_ptr<CharacterTable> table =
-      Build("EUC-JP", 0x8EA1, 0xFEFE, [](unsigned index, unsigned char* bytes) -> size_t {
-        const unsigned lead = index >> 8;
-        const unsigned trail = index & 0xFF;
-        if (!(lead == 0x8E || InRange(lead, 0xA1, 0xFE)) || !InRange(trail, 0xA1, 0xFE)) return 0;
-        bytes[0] = static_cast<unsigned char>(lead);
-        bytes[1] = static_cast<unsigned char>(trail);
-        return 2;
-      });
-  return *table;
+std::unique_ptr<CharacterTable> MakeEucJpTable() {
+  return Build("EUC-JP", 0x8EA1, 0xFEFE, [](unsigned index, unsigned char* bytes) -> size_t {
+    const unsigned lead = index >> 8;
+    const unsigned trail = index & 0xFF;
+    if (!(lead == 0x8E || InRange(lead, 0xA1, 0xFE)) || !InRange(trail, 0xA1, 0xFE)) return 0;
+    bytes[0] = static_cast<unsigned char>(lead);
+    bytes[1] = static_cast<unsigned char>(trail);
+    return 2;
+  });
 }
 
-const CharacterTable& EucJpSupplementTable() {
-  static const std::unique_ptr<CharacterTable> table =
-      Build("EUC-JP", 0xA1A1, 0xFEFE, [](unsigned index, unsigned char* bytes) -> size_t {
-        const unsigned second = index >> 8;
-        const unsigned third = index & 0xFF;
-        if (!InRange(second, 0xA1, 0xFE) || !InRange(third, 0xA1, 0xFE)) return 0;
-        bytes[0] = 0x8F;
-        bytes[1] = static_cast<unsigned char>(second);
-        bytes[2] = static_cast<unsigned char>(third);
-        return 3;
-      });
-  return *table;
+std::unique_ptr<CharacterTable> MakeEucJpSupplementTable() {
+  return Build("EUC-JP", 0xA1A1, 0xFEFE, [](unsigned index, unsigned char* bytes) -> size_t {
+    const unsigned second = index >> 8;
+    const unsigned third = index & 0xFF;
+    if (!InRange(second, 0xA1, 0xFE) || !InRange(third, 0xA1, 0xFE)) return 0;
+    bytes[0] = 0x8F;
+    bytes[1] = static_cast<unsigned char>(second);
+    bytes[2] = static_cast<unsigned char>(third);
+    return 3;
+  });
 }

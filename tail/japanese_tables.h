@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // One entry per byte pair: the character's UTF-8 bytes (the first in the lowest byte) and, in the
 // top byte, how many there are; 0 for bytes that are no character.
@@ -10,9 +11,22 @@ struct CharacterTable {
   uint32_t entries[65536];
 };
 
+std::unique_ptr<CharacterTable> MakeCp932Table();
+std::unique_ptr<CharacterTable> MakeEucJpTable();
+std::unique_ptr<CharacterTable> MakeEucJpSupplementTable();
+
 // Index: a single byte, or lead << 8 | trail for a double-byte character.
-const CharacterTable& Cp932Table();
+inline const CharacterTable& Cp932Table() {
+  static const std::unique_ptr<CharacterTable> table = MakeCp932Table();
+  return *table;
+}
 // Index: lead << 8 | trail, for JIS X 0208 and (lead 0x8E) half-width katakana.
-const CharacterTable& EucJpTable();
+inline const CharacterTable& EucJpTable() {
+  static const std::unique_ptr<CharacterTable> table = MakeEucJpTable();
+  return *table;
+}
 // Index: second << 8 | third byte of a three-byte character (lead 0x8F, JIS X 0212).
-const CharacterTable& EucJpSupplementTable();
+inline const CharacterTable& EucJpSupplementTable() {
+  static const std::unique_ptr<CharacterTable> table = MakeEucJpSupplementTable();
+  return *table;
+}

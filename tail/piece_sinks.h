@@ -4,8 +4,13 @@
 // character is left out; elsewhere it shows as U+FFFD.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "tail/tail_text.h"
 #include "tail/text_reader.h"
@@ -79,9 +84,28 @@ class Utf8CopySink {
   size_t m_carriedLength = 0;
 };
 
-// Text read a unit at a time by Parse (Utf8Unit, Cp932Unit, EucJpUnit) and put into the
-// snapshot as UTF-8; without a snapshot, only whether any unit was no character is noted.
-template <TextUnit (*Parse)(const unsigned char*, size_t)>
+// Puts as many ASCII bytes from `at` as it finds, at most sixteen, to `out`, which has room for
+// sixteen; gives how many. `at` is ASCII.
+inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char* out) {
+#if defined(__x86_64__)
+  if (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const int high = _mm_movemask_epi8(bytes);
+    return high ? static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(high))) : 16;
+  }
+#endif
+  size_t count = 0;
+  while (at + count < end && count < 16 && at[count] < 0x80) {
+    out[count] = static_cast<char>(at[count]);
+    ++count;
+  }
+  return count;
+}
+
+// Text read in an encoding (Utf8Units, Cp932Units, EucJpUnits) and put into the snapshot as
+// UTF-8; without a snapshot, only whether any unit was no character is noted.
+template <class Units>
 class DecodingSink {
  public:
   explicit DecodingSink(TailText* text) : m_text(text) {}
@@ -105,23 +129,73 @@ class DecodingSink {
     const auto* at = reinterpret_cast<const unsigned char*>(data);
     const auto* end = at + length;
     if (m_pendingLength > 0) at = FinishPending(at, end);
+    if (shown && m_text)
+      Decode(at, end);
+    else
+      Look(at, end, shown);
+  }
+
+  // Puts the characters of [at, end) into the staging buffer as UTF-8: ASCII up to sixteen bytes
+  // at a time, a run of double-byte characters by one look-up each, anything else a unit at a
+  // time.
+  void Decode(const unsigned char* at, const unsigned char* end) {
+    const CharacterTable& pairs = Units::Pairs();
+    char* out = m_out + m_outLength;
+    char* const last = m_out + sizeof m_out - 16;  // room for the widest step
     while (at < end) {
+      if (out > last) {
+        m_outLength = static_cast<size_t>(out - m_out);
+        Flush();
+        out = m_out;
+      }
       if (*at < 0x80) {
-        const unsigned char* run = at;
-        while (at < end && *at < 0x80) ++at;
-        if (shown) Put(run, static_cast<size_t>(at - run));
+        const size_t count = CopyAscii(at, end, out);
+        at += count;
+        out += count;
         continue;
       }
-      const TextUnit unit = Parse(at, static_cast<size_t>(end - at));
-      if (unit.kind == TextUnit::kUnfinished) {
-        std::memcpy(m_pending, at, unit.length);
-        m_pendingLength = unit.length;
-        m_pendingShown = shown;
-        return;
+      while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
+        const uint32_t entry = pairs.entries[*at << 8 | at[1]];
+        if (entry == 0) break;
+        Write(out, entry);  // its fourth byte, the length, is written over next
+        out += entry >> 24;
+        at += 2;
       }
-      Put(unit, shown);
+      if (at == end || *at < 0x80 || out > last) continue;
+      const TextUnit unit = Units::Unit(at, static_cast<size_t>(end - at));
+      if (unit.kind == TextUnit::kUnfinished) {
+        Keep(at, unit.length, true);
+        break;
+      }
+      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
+      out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
       at += unit.length;
     }
+    m_outLength = static_cast<size_t>(out - m_out);
+  }
+
+  // Only notes whether any unit is no character.
+  void Look(const unsigned char* at, const unsigned char* end, bool shown) {
+    while (at < end) {
+      if (*at < 0x80) {
+        ++at;
+        continue;
+      }
+      const TextUnit unit = Units::Unit(at, static_cast<size_t>(end - at));
+      if (unit.kind == TextUnit::kUnfinished) {
+        Keep(at, unit.length, shown);
+        return;
+      }
+      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
+      at += unit.length;
+    }
+  }
+
+  // The start of a character that the bytes after it finish, or not.
+  void Keep(const unsigned char* at, size_t length, bool shown) {
+    std::memcpy(m_pending, at, length);
+    m_pendingLength = length;
+    m_pendingShown = shown;
   }
 
   // The unit that the pending bytes start, finished with bytes from [at, end) where they do;
@@ -131,7 +205,7 @@ class DecodingSink {
     std::memcpy(joined, m_pending, m_pendingLength);
     const size_t added = std::min<size_t>(static_cast<size_t>(end - at), 4);
     std::memcpy(joined + m_pendingLength, at, added);
-    const TextUnit unit = Parse(joined, m_pendingLength + added);
+    const TextUnit unit = Units::Unit(joined, m_pendingLength + added);
     if (unit.kind == TextUnit::kUnfinished) {
       std::memcpy(m_pending + m_pendingLength, at, added);
       m_pendingLength += added;
@@ -146,19 +220,18 @@ class DecodingSink {
   void Put(const TextUnit& unit, bool shown) {
     if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
     if (!shown || !m_text) return;
-    const uint32_t utf8 = unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8;
     if (m_outLength + 4 > sizeof m_out) Flush();
-    for (uint8_t i = 0, n = Utf8LengthOf(utf8); i < n; ++i) m_out[m_outLength++] = static_cast<char>(utf8 >> (8 * i));
+    const uint32_t utf8 = unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8;
+    m_outLength = static_cast<size_t>(Write(m_out + m_outLength, utf8) - m_out);
   }
-  void Put(const unsigned char* bytes, size_t length) {
-    if (!m_text) return;
-    if (m_outLength + length > sizeof m_out) Flush();
-    if (length > sizeof m_out) {
-      m_text->Append(reinterpret_cast<const char*>(bytes), length);
-      return;
-    }
-    std::memcpy(m_out + m_outLength, bytes, length);
-    m_outLength += length;
+  // A character's UTF-8 at `at`, which has room for four bytes: all four are written, as many
+  // as the character has are kept.
+  static char* Write(char* at, uint32_t utf8) {
+    at[0] = static_cast<char>(utf8);
+    at[1] = static_cast<char>(utf8 >> 8);
+    at[2] = static_cast<char>(utf8 >> 16);
+    at[3] = static_cast<char>(utf8 >> 24);
+    return at + Utf8LengthOf(utf8);
   }
   void Flush() {
     if (m_text && m_outLength > 0) m_text->Append(m_out, m_outLength);
@@ -174,6 +247,6 @@ class DecodingSink {
   size_t m_outLength = 0;
 };
 
-using Utf8DecodingSink = DecodingSink<Utf8Unit>;
-using Cp932DecodingSink = DecodingSink<Cp932Unit>;
-using EucJpDecodingSink = DecodingSink<EucJpUnit>;
+using Utf8DecodingSink = DecodingSink<Utf8Units>;
+using Cp932DecodingSink = DecodingSink<Cp932Units>;
+using EucJpDecodingSink = DecodingSink<EucJpUnits>;

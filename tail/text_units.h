@@ -101,3 +101,26 @@ inline TextUnit EucJpUnit(const unsigned char* at, size_t available) {
   if (!InRange(third, 0xA1, 0xFE)) return Invalid(2);
   return FromTable(EucJpSupplementTable().entries[second << 8 | third], 3);
 }
+
+// The encodings as a snapshot is decoded from them: a unit at a time, and for the double-byte
+// ones a lead byte whose character with the byte after it is one look-up in a table.
+struct Utf8Units {
+  static TextUnit Unit(const unsigned char* at, size_t available) { return Utf8Unit(at, available); }
+  static bool IsPairLead(unsigned) { return false; }
+  static const CharacterTable& Pairs() {
+    static const CharacterTable kNone{};  // never looked at
+    return kNone;
+  }
+};
+
+struct Cp932Units {
+  static TextUnit Unit(const unsigned char* at, size_t available) { return Cp932Unit(at, available); }
+  static bool IsPairLead(unsigned byte) { return byte - 0x81 < 0x1F || byte - 0xE0 < 0x1D; }  // 0x81-0x9F, 0xE0-0xFC
+  static const CharacterTable& Pairs() { return Cp932Table(); }
+};
+
+struct EucJpUnits {
+  static TextUnit Unit(const unsigned char* at, size_t available) { return EucJpUnit(at, available); }
+  static bool IsPairLead(unsigned byte) { return byte == 0x8E || text_units::InRange(byte, 0xA1, 0xFE); }
+  static const CharacterTable& Pairs() { return EucJpTable(); }
+};
