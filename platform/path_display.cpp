@@ -57,10 +57,12 @@ void AppendHex(std::string& shown, char byte) {
 }  // namespace
 
 std::string PathForDisplay(std::string_view path) {
-  Converter utf8("UTF-8", "UTF-16LE");
+  // Opened once: every title and every listed path comes this way.
+  static Converter utf8("UTF-8", "UTF-16LE");
+  static Converter cp932("CP932", "UTF-8");
   if (Utf8Run(utf8, path) == path.size()) return std::string(path);
   std::string shown;
-  if (Converter("CP932", "UTF-8").Run(path, shown) == path.size()) return shown;
+  if (cp932.Run(path, shown) == path.size()) return shown;
 
   shown.clear();
   for (size_t at = 0; at < path.size();) {
