@@ -1,7 +1,9 @@
 // The reader's cost beside the floor of what it has to do: the snapshot of a full tail window
 // against one pread of the same bytes and one memchr pass over them, for several kinds of
-// text; and the snapshot of a 4 GiB sparse file against that of a small file that ends the same.
+// text, Japanese logs in UTF-8 and CP932 among them; and the snapshot of a 4 GiB sparse file
+// against that of a small file that ends the same.
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +31,32 @@ std::string Lines(std::size_t bytes, std::size_t lineLength, const char* end) {
     text += line + end;
   }
   return text;
+}
+
+// A Japanese log: times, levels and numbers in ASCII, the messages in Japanese.
+std::string JapaneseLines(std::size_t bytes) {
+  static const char* const kMessages[] = {"処理を開始しました", "接続がタイムアウトしました。再試行します",
+                                          "ファイルを読み込みました：ログ.log", "応答時間 ①②③ を記録（株式会社テスト）"};
+  std::string text;
+  for (int n = 0; text.size() < bytes; ++n)
+    text += "2026-12-18 09:00:00 [情報] 要求 " + std::to_string(n) + " " + kMessages[n % 4] + "\n";
+  return text;
+}
+
+std::string InCp932(const std::string& utf8) {
+  const iconv_t cd = iconv_open("CP932", "UTF-8");
+  std::string out(utf8.size(), '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* at = out.data();
+  std::size_t outLeft = out.size();
+  if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &in, &inLeft, &at, &outLeft) == static_cast<std::size_t>(-1)) {
+    std::perror("iconv to CP932");
+    std::exit(1);
+  }
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
 }
 
 // Any byte but the end-of-text byte, which would end the text early: NULs, lone CRs and line
@@ -61,7 +89,18 @@ off_t SizeOf(const std::string& path) {
   return st.st_size;
 }
 
+// The snapshot as every tick after the first takes it: the file's encoding chosen already.
 void Snapshot(benchmark::State& state, const std::string& path) {
+  std::vector<char> buffer(kTextBufferBytes);
+  const off_t size = SizeOf(path);
+  TextEncoding encoding = TextEncoding::Undecided;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, encoding, buffer.data(), buffer.size()));
+  state.SetBytesProcessed(state.iterations() * kTailWindowBytes);
+}
+
+// The first snapshot of a file, which chooses its encoding.
+void FirstSnapshot(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer(kTextBufferBytes);
   const off_t size = SizeOf(path);
   for (auto _ : state) benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, buffer.data(), buffer.size()));
@@ -105,11 +144,15 @@ int main(int argc, char** argv) {
       {"lines4000", Lines(kFileBytes, 4000, "\n")},
       {"crlf", Lines(kFileBytes, 80, "\r\n")},
       {"random", RandomBytes(kFileBytes)},
+      {"utf8", JapaneseLines(kFileBytes)},
+      {"cp932", InCp932(JapaneseLines(kFileBytes))},
   };
   for (const auto& kind : kinds) {
     const std::string path = WriteFile(kind.name, kind.bytes);
     benchmark::RegisterBenchmark((std::string("reader/") + kind.name).c_str(), Snapshot, path);
     benchmark::RegisterBenchmark((std::string("pread_memchr/") + kind.name).c_str(), PreadAndMemchr, path);
+    // Choosing the encoding costs most where the text is not UTF-8.
+    if (kind.name == std::string("cp932")) benchmark::RegisterBenchmark("first_read/cp932", FirstSnapshot, path);
   }
 
   // The same 200 KB of lines, once alone and once at the end of a 4 GiB file that is a hole

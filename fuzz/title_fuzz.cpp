@@ -1,5 +1,6 @@
-// The window title for any size, path and buffer: a prefix of the whole text, NUL-terminated
-// inside the buffer, cut at most three bytes early and only to keep a character whole.
+// The window title for any size, path and buffer: a prefix of the whole text, the path shown as
+// UTF-8 whatever its bytes, NUL-terminated inside the buffer, cut at most three bytes early and
+// only to keep a character whole.
 //
 // Input: size (8 bytes), buffer size (2 bytes), then the path.
 #include <cstring>
@@ -7,7 +8,9 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "platform/path_display.h"
 #include "tail/title.h"
+#include "tail/utf8_check.h"
 
 namespace {
 
@@ -43,9 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path(input.Rest());
   path = path.substr(0, path.find('\0'));
 
+  const std::string shown = PathForDisplay(path);
+  FUZZ_CHECK(CheckUtf8(shown.data(), shown.data() + shown.size()).valid, "the path shows as UTF-8: " + shown);
   const std::string whole = std::string(kTitlePrefix) + " - " + std::to_string(fileSize / 1024) +
                             "KB (" + std::to_string(fileSize) + "byte) " +
-                            (path.empty() ? "" : "-") + " " + path;
+                            (path.empty() ? "" : "-") + " " + shown;
 
   std::unique_ptr<char[]> out(new char[outSize == 0 ? 1 : outSize]);
   if (outSize == 0) out[0] = 'X';

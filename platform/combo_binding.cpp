@@ -59,7 +59,7 @@ class ComboBinding : public ControlBinding {
 
   int AddString(const char* text) {
     if (!text) return CB_ERR;
-    const QString shown = FromPath(text);
+    const QString shown = ShownPath(text);
     const int at = m_sorted ? SortedInsertPosition(m_combo->count(), ItemBytes(), QByteArray(text)) : m_combo->count();
     // Qt selects the first item put into an empty list; this control selects nothing on insertion.
     const int selected = m_combo->currentIndex();

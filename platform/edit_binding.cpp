@@ -17,7 +17,7 @@ namespace {
 
 // The document would break its line at a lone CR; the view shows the control picture of CR
 // instead, so the line stays whole and the CR still counts as one character.
-const QChar kShownLoneCr(0x240D);
+const QChar kShownLoneCr(ViewEdit::kLoneCrMark);
 
 class EditBinding : public ControlBinding {
  public:

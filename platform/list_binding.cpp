@@ -52,7 +52,7 @@ class ListBinding : public ControlBinding {
 
   int AddString(const char* text) {
     if (!text) return LB_ERR;
-    const QString shown = FromPath(text);
+    const QString shown = ShownPath(text);
     const int at = m_sorted ? SortedInsertPosition(m_list->count(), ItemBytes(), QByteArray(text)) : m_list->count();
     auto* item = new QListWidgetItem(shown);
     item->setData(Qt::UserRole, QByteArray(text));

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/path_display.h"
+
 inline QString FromAnsi(std::string_view text) {
   return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -25,6 +27,9 @@ inline std::string ToPath(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
+
+// A path as the user sees it, decoded, never alike for two paths (it stays bytes in the item).
+inline QString ShownPath(std::string_view path) { return FromAnsi(PathForDisplay(path)); }
 
 // In the text view a CR LF pair is a line break; a lone CR stays inside its line.
 inline QString ToViewText(std::string_view text) {

@@ -22,6 +22,8 @@ const IconResource* AfxFindIconResource(int id) {
   return nullptr;
 }
 
+const char* AfxResourceLanguage() { return g_resources ? g_resources->language : nullptr; }
+
 int AfxLoadString(UINT id, char* buffer, std::size_t size) {
   if (!buffer || size == 0) return 0;
   buffer[0] = '\0';

@@ -62,11 +62,16 @@ struct ResourceTable {
   std::span<const DialogTemplate* const> dialogs;
   std::span<const StringResource> strings;
   std::span<const IconResource> icons;
+  // The language of the program's texts (a locale name such as "ja"): the toolkit's own texts
+  // (standard buttons, the file dialog, the window menu) are shown in it whatever the user's
+  // locale. None: in the user's language.
+  const char* language = nullptr;
 };
 
 // The program's resources; set once before any window is created.
 void AfxSetResourceTable(const ResourceTable* table);
 const DialogTemplate* AfxFindDialogTemplate(int id);
 const IconResource* AfxFindIconResource(int id);
+const char* AfxResourceLanguage();  // nullptr when the program names none
 // Copies string `id` into buffer (cut to size), returns its length; 0 when the string is missing.
 int AfxLoadString(UINT id, char* buffer, std::size_t size);

@@ -2,14 +2,17 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTextBlock>
 #include <QWindow>
 
 #include <algorithm>
+
 
 namespace {
 
@@ -189,6 +192,12 @@ void ViewEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* ViewEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  data->setText(textCursor().selection().toPlainText().replace(QChar(kLoneCrMark), QChar('\r')));
+  return data;
 }
 
 void ViewEdit::resizeEvent(QResizeEvent* event) {

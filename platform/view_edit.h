@@ -11,6 +11,10 @@
 
 class ViewEdit : public QPlainTextEdit {
  public:
+  // The document would break its line at a lone CR; the view shows the control picture of CR
+  // instead, so the line stays whole.
+  static constexpr char16_t kLoneCrMark = 0x240D;
+
   ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn);
 
   // Works the scroll ranges out anew from the document, as a resize does; with relayOut, as a
@@ -27,6 +31,8 @@ class ViewEdit : public QPlainTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // Copies the text as it was given: a lone CR, shown as a mark inside its line, copies as a CR.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   void PlaceLeftScrollBar();

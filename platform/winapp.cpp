@@ -36,10 +36,13 @@ std::string ExecutableStem(const char* argv0) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The toolkit's own texts (window commands, file dialog, buttons) in the user's language.
+// The toolkit's own texts (window commands, file dialog, buttons) in the program's language, or
+// the user's when the program names none.
 void LoadToolkitTranslations() {
   static QTranslator translator;
-  if (translator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+  const char* language = AfxResourceLanguage();
+  const QLocale locale = language ? QLocale(QString::fromLatin1(language)) : QLocale();
+  if (translator.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&translator);
 }

@@ -6,10 +6,14 @@ char g_curFile[kPathBufferBytes] = "";
 char* g_textBuf = nullptr;
 FileTime g_lastMtime = kNoSnapshotTime;
 std::int64_t g_lastSize = 0;
+FileId g_lastFileId;
+TextEncoding g_fileEncoding = TextEncoding::Undecided;
 
 void ResetSnapshotState() {
   g_lastMtime = kNoSnapshotTime;
   g_lastSize = 0;
+  g_lastFileId = {};
+  g_fileEncoding = TextEncoding::Undecided;
 }
 
 bool SetCurFile(const char* path) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tail/file_status.h"
+#include "tail/text_encoding.h"
 
 constexpr std::size_t kPathBufferBytes = 1024;  // a path of at most 1023 bytes and its terminator
 
@@ -13,8 +14,12 @@ extern char g_curFile[kPathBufferBytes];  // the empty string: no current file
 extern char* g_textBuf;                   // kTextBufferBytes, allocated once with the main window
 extern FileTime g_lastMtime;              // kNoSnapshotTime: no snapshot stands for the current file
 extern std::int64_t g_lastSize;
+extern FileId g_lastFileId;
+// The encoding the current file is read in, chosen at a read and kept for that file.
+extern TextEncoding g_fileEncoding;
 
-// Makes the next change test read the current file, whatever it reports.
+// Makes the next change test read the current file, whatever it reports, and choose its
+// encoding anew.
 void ResetSnapshotState();
 
 // Copies path into g_curFile. A path that does not fit is refused (false, g_curFile unchanged),

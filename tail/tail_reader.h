@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tail/text_encoding.h"
+
 // Files larger than this show only their last this many bytes, less the partial first line.
 inline constexpr int64_t kTailWindowBytes = 102400;
 inline constexpr size_t kTextBufferBytes = 1048576;
@@ -12,8 +14,14 @@ inline constexpr char kMissingFileText[] = "ファイルが存在しません。
 // Rebuilds the snapshot of path in buffer and returns its length. statusSize is the size that
 // the status call reported. A file larger than kTailWindowBytes is read from statusSize minus
 // kTailWindowBytes and its first line there is dropped. The text is read as text: CR LF reads as
-// LF, 0x1A ends the text, a line is cut into pieces of at most 4091 characters, each piece shows
-// only up to its first NUL and ends with CR LF. A file that cannot be opened, or a directory,
-// gives kMissingFileText. The text is always NUL-terminated within bufferSize; when it does not
-// fit, its last whole lines that fit are kept.
+// LF, 0x1A ends the text, a line is cut into pieces of at most 4091 characters (never inside
+// one), each piece shows only up to its first NUL and ends with CR LF. It is read in `encoding`,
+// which an Undecided one is chosen for here (see BuildSnapshot), and shown as UTF-8. A file that
+// cannot be opened, a folder, a FIFO (which is not opened) or a socket gives kMissingFileText.
+// The text is always NUL-terminated within bufferSize; when it does not fit, its last whole lines
+// that fit are kept.
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer,
+                        size_t bufferSize);
+
+// The same for a file seen for the first time: its encoding is chosen afresh.
 size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize);

@@ -10,13 +10,17 @@
 
 bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);
-  if (!SnapshotIsStale(status, g_lastMtime, g_lastSize)) return false;
+  if (!SnapshotIsStale(status, g_lastMtime, g_lastSize, g_lastFileId)) return false;
   DrawLamp(kLampReading);
   InvalidateRect(nullptr, FALSE);
   Sleep(10);
-  ReadTailSnapshot(path, status.size, buffer, kTextBufferBytes);
+  // The encoding chosen holds for one file: another one behind the path, or this one cut
+  // short, has its encoding chosen anew.
+  if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = TextEncoding::Undecided;
+  ReadTailSnapshot(path, status.size, g_fileEncoding, buffer, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
+  g_lastFileId = status.id;
   DrawLamp(kLampIdle);
   return true;
 }

@@ -2,6 +2,9 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
+
+#include "platform/path_display.h"
 
 namespace {
 
@@ -28,8 +31,9 @@ size_t BackUpToCharacterEnd(const char* text, size_t end) {
 void FormatTitle(char* out, size_t outSize, const char* prefix, int64_t size, const char* curFile) {
   if (outSize == 0) return;
   const char* separator = curFile[0] != '\0' ? "-" : "";
+  const std::string shown = PathForDisplay(curFile);
   int length = std::snprintf(out, outSize, "%s - %" PRId64 "KB (%" PRId64 "byte) %s %s", prefix,
-                             size / 1024, size, separator, curFile);
+                             size / 1024, size, separator, shown.c_str());
   if (length < 0) {
     out[0] = '\0';
   } else if (static_cast<size_t>(length) >= outSize) {

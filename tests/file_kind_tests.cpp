@@ -1,7 +1,7 @@
-// The main window following files that are not plain growing logs: a folder, a FIFO, endless
-// devices, a file it may not read, a symlink loop, and a file that is replaced, truncated,
-// deleted or turned into a folder while it is shown. No read may block or run without bound,
-// and the window must keep answering.
+// The main window following files that are not plain growing logs: a folder, a FIFO (never
+// opened), endless devices, a file it may not read, a symlink loop, and a file that is replaced,
+// truncated, deleted or turned into a folder while it is shown. No read may block or run without
+// bound, and the window must keep answering.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,49 +99,63 @@ TEST_F(FileKinds, FolderShowsTheMissingFileText) {
   });
 }
 
-TEST_F(FileKinds, FifoWithoutWriterShowsNothingAndDoesNotBlock) {
-  const std::string path = m_files / "pipe";
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  Follow(path, [&](CTailDlg& dialog) {
-    EXPECT_EQ(View(dialog).GetWindowText(), "");
-    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
-  });
+// True once the process sleeps, as it does blocked in a call.
+bool Sleeping(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t afterName = line.rfind(')');
+  return afterName != std::string::npos && line.compare(afterName, 3, ") S") == 0;
 }
 
-// A writer that never stops: each read takes at most a buffer's worth and returns.
-TEST_F(FileKinds, FifoWithEndlessWriterIsReadOnceABufferFull) {
+// A FIFO is never opened: a writer waiting in its open for a reader goes on waiting, and what
+// it then queues for its reader stays there, however often the window looks.
+TEST_F(FileKinds, FifoShowsTheMissingFileTextAndIsLeftToItsWriterAndReader) {
   const std::string path = m_files / "pipe";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
   const pid_t writer = fork();
   ASSERT_GE(writer, 0);
   if (writer == 0) {
-    // Each read closes the pipe, so the writer opens it anew for the next one.
-    signal(SIGPIPE, SIG_IGN);
-    static const char line[] = "endless\n";
-    for (;;) {
-      const int fd = open(path.c_str(), O_WRONLY);
-      while (fd >= 0 && write(fd, line, sizeof line - 1) > 0) {
-      }
-      close(fd);
-    }
+    close(ready[0]);
+    const bool told = write(ready[1], "r", 1) == 1;
+    const int fd = open(path.c_str(), O_WRONLY);  // waits for a reader
+    const bool wrote = fd >= 0 && write(fd, "queued\n", 7) == 7;
+    _exit(told && wrote ? 0 : 1);
   }
+  close(ready[1]);
+  char byte;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  ASSERT_TRUE(WaitFor([&] { return Sleeping(writer); })) << "the writer waits in its open";
+
+  int reader = -1;
+  bool ended = false;
   Follow(path, [&](CTailDlg& dialog) {
-    // The first tick may come before the writer has opened its end; ticks follow until it shows.
-    ASSERT_TRUE(WaitFor([&] {
-      ResetSnapshotState();
-      Tick(dialog);
-      return !View(dialog).GetWindowText().empty();
-    }));
-    // Whole lines, but for the last one, which the read may have cut.
-    const std::string shown = View(dialog).GetWindowText();
-    EXPECT_LT(shown.size(), kTextBufferBytes);
-    const std::size_t lastLine = shown.rfind("\r\n", shown.size() - 3);
-    const std::size_t whole = lastLine == std::string::npos ? 0 : lastLine + 2;
-    EXPECT_EQ(shown.substr(0, whole), Repeat("endless\r\n", whole / 9));
-    EXPECT_TRUE(shown.ends_with("\r\n"));
+    EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
+    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
+    EXPECT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the writer still waits for a reader";
+
+    // Its reader comes: the writer queues its line and ends, the line waits in the FIFO.
+    reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ended = true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer ended well, not of SIGPIPE";
+    ResetSnapshotState();
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
   });
-  kill(writer, SIGKILL);
-  waitpid(writer, nullptr, 0);
+  if (!ended) {
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+  }
+  char queued[16] = {};
+  EXPECT_EQ(read(reader, queued, sizeof queued), 7);
+  EXPECT_STREQ(queued, "queued\n") << "the line is still there for its reader";
+  close(reader);
 }
 
 TEST_F(FileKinds, EndlessDevicesAreReadOnceABufferFull) {
@@ -249,12 +264,12 @@ TEST_P(FileChanges, NextTickShowsWhatThePathHoldsNow) {
     GetParam().apply(path, m_files);
     Tick(dialog);
     const bool regular = fs::is_regular_file(path);
-    const bool missing = !fs::exists(path) || fs::is_directory(path);
+    const bool missing = !fs::exists(path) || fs::is_directory(path) || fs::is_fifo(path);
     const std::string expected = missing ? kMissing : SnapshotOf(path);
     if (regular || missing) {
       EXPECT_EQ(View(dialog).GetWindowText(), expected);
     } else {
-      EXPECT_LT(View(dialog).GetWindowText().size(), kTextBufferBytes);  // a FIFO or a device
+      EXPECT_LT(View(dialog).GetWindowText().size(), kTextBufferBytes);  // a device
     }
     EXPECT_EQ(dialog.GetWindowText(), Title(QueryFileStatus(path.c_str()).size, path));
 

@@ -478,10 +478,11 @@ TEST_F(FileListEditor, RemovingTheCurrentFileLeavesNoSelectionButKeepsWatchingIt
   });
 }
 
-TEST_F(FileListEditor, ClosingSelectsTheStoredCurrentFileAndShowsItOnlyOnceItChanges) {
+// Nothing is read when the editor closes. The stored file has the time and size of the file on
+// show, but it is another file, so the next tick's change test reads it.
+TEST_F(FileListEditor, ClosingSelectsTheStoredCurrentFileAndShowsItAtTheNextTick) {
   const std::string shown = File("shown.log", "AAAA\n");
   const std::string stored = File("stored.log", "BBBB\n");
-  // The same time and size as the file on show: only a change of its own makes it read.
   std::filesystem::last_write_time(stored, std::filesystem::last_write_time(shown));
   WriteSettings(Section({Entry(0, shown), Entry(1, stored), Entry(2, kEnd), "CUR_FILE=" + stored}));
   SetCommandLine({"lvane", shown});
@@ -495,12 +496,10 @@ TEST_F(FileListEditor, ClosingSelectsTheStoredCurrentFileAndShowsItOnlyOnceItCha
     EXPECT_EQ(Selector(main).GetWindowText(), stored);
     EXPECT_STREQ(g_curFile, stored.c_str());
     EXPECT_EQ(g_lastMtime, mtime);
-    ProcessEventsFor(1200);  // a few refresh ticks
     EXPECT_TRUE(ViewShows(main, "AAAA"));
     EXPECT_EQ(main.GetWindowText(), title);
 
-    AppendBytes(stored, "CCCC\n");
-    EXPECT_TRUE(WaitFor([&] { return ViewShows(main, "BBBB") && ViewShows(main, "CCCC"); }));
+    EXPECT_TRUE(WaitFor([&] { return ViewShows(main, "BBBB"); }));
     EXPECT_FALSE(ViewShows(main, "AAAA"));
   });
 }

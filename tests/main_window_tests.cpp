@@ -2,6 +2,7 @@
 // icons and painting.
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -263,6 +264,25 @@ TEST_F(MainWindow, SystemMenuEndsWithTheAboutItem) {
     EXPECT_TRUE(items[items.size() - 2].flags & MF_SEPARATOR);
     EXPECT_EQ(items.back().id, IDM_ABOUTBOX);
     EXPECT_EQ(items.back().text, "ﾊﾞｰｼﾞｮﾝ情報(Lvane) (&A)...");
+    PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
+  });
+}
+
+// The toolkit's own texts are Japanese like the program's in every locale (the tests run under
+// C.UTF-8): the window commands, and the file dialog as the editor opens it.
+TEST_F(MainWindow, ToolkitTextsAreJapaneseWhateverTheLocale) {
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    std::vector<std::string> commands;
+    for (const CMenu::Item& item : dialog.GetSystemMenu(FALSE)->Items())
+      if (item.id == SC_RESTORE || item.id == SC_MOVE || item.id == SC_CLOSE) commands.push_back(item.text);
+    EXPECT_EQ(commands, (std::vector<std::string>{"元に戻す(&R)", "移動(&M)", "閉じる(&C)"}));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    EXPECT_EQ(files.labelText(QFileDialog::LookIn).toStdString(), "アドレス:");
+    EXPECT_EQ(files.labelText(QFileDialog::FileName).toStdString(), "ファイル名(&N):");
+    EXPECT_EQ(files.labelText(QFileDialog::Accept).toStdString(), "開く(&O)");
+    EXPECT_EQ(files.labelText(QFileDialog::Reject).toStdString(), "キャンセル");
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
   });
 }

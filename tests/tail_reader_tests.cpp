@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,10 @@
 
 #include "tail/file_status.h"
 #include "tail/tail_reader.h"
+#include "tail/text_encoding.h"
 #include "tail/title.h"
+#include "tests/support/encoded_text.h"
+#include "tests/support/shown_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,28 +46,11 @@ std::string Filler(size_t bytes) {
   return text;
 }
 
-// How plain LF-ended text shows: every line ends with CR LF.
-std::string WithCrLf(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    if (c == '\n') shown += '\r';
-    shown += c;
-  }
-  return shown;
-}
-
 // The longest end of a shown text, made of whole lines, that takes at most `room` bytes.
 std::string LastLinesWithin(const std::string& shown, size_t room) {
   size_t start = 0;
   while (shown.size() - start > room) start = shown.find('\n', start) + 1;
   return shown.substr(start);
-}
-
-std::string FirstDifference(const std::string& actual, const std::string& expected) {
-  size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  return "lengths " + std::to_string(actual.size()) + " and " + std::to_string(expected.size()) +
-         ", first difference at byte " + std::to_string(at);
 }
 
 // Writes a file of the given bytes in dir and gives its path.
@@ -243,18 +230,21 @@ TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
 
 // ---- Files that are not plain files ----
 
-TEST(TailReader, FifoReadsWhatIsWaitingWithoutBlocking) {
+// Opened, a FIFO would hand over what waits in it for another reader.
+TEST(TailReader, FifoIsNotOpenedAndShowsMissingText) {
   TempDir dir;
   std::string path = (dir / "pipe");
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  EXPECT_EQ(Snapshot(path), "");  // no writer
-
-  int writer = open(path.c_str(), O_RDWR | O_NONBLOCK);
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   ASSERT_GE(writer, 0);
-  EXPECT_EQ(Snapshot(path), "");  // a writer that has written nothing
   ASSERT_EQ(write(writer, "hello\n", 6), 6);
-  EXPECT_EQ(Snapshot(path), "hello\r\n");
+  EXPECT_EQ(Snapshot(path), kMissingFileText);
+  char waiting[8] = {};
+  EXPECT_EQ(read(reader, waiting, sizeof waiting), 6);
   close(writer);
+  close(reader);
 }
 
 TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
@@ -262,6 +252,74 @@ TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
   std::string shown = Snapshot("/dev/zero");
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(shown, Repeat("\r\n", shown.size() / 2));
+}
+
+// ---- Choosing the encoding ----
+
+struct DetectCase {
+  const char* name;
+  std::string text;
+  const char* codeset;
+  TextEncoding encoding;
+};
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodingRule : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(EncodingRule, ChoosesTheEncodingTheTextIsValidIn) {
+  EXPECT_EQ(DetectEncoding(GetParam().text, GetParam().codeset), GetParam().encoding);
+}
+
+const std::string kBoth = Encoded("テスト\n", "EUC-JP");  // as CP932: half-width katakana
+
+INSTANTIATE_TEST_SUITE_P(
+    TextEncoding, EncodingRule,
+    testing::Values(DetectCase{"NothingDecidesNothing", "", "UTF-8", TextEncoding::Undecided},
+                    DetectCase{"AsciiDecidesNothing", "plain\r\nlines\n", "UTF-8", TextEncoding::Undecided},
+                    DetectCase{"Utf8", "ログ\n", "UTF-8", TextEncoding::Utf8},
+                    DetectCase{"Utf8UnfinishedAtTheEnd", "ログ\n\xE3\x83", "UTF-8", TextEncoding::Utf8},
+                    DetectCase{"Cp932", Encoded("ログ ①㈱\n", "CP932"), "UTF-8", TextEncoding::Cp932},
+                    DetectCase{"Cp932UnfinishedAtTheEnd", Encoded("ログ\n", "CP932") + "\x83", "UTF-8",
+                               TextEncoding::Cp932},
+                    DetectCase{"EucJp", Encoded("日本語の文章です。\n", "EUC-JP"), "UTF-8", TextEncoding::EucJp},
+                    DetectCase{"EucJpSupplement", "\x8F\xB0\xFD\n", "UTF-8", TextEncoding::EucJp},
+                    DetectCase{"BothInAUtf8Locale", kBoth, "UTF-8", TextEncoding::Cp932},
+                    DetectCase{"BothInTheCLocale", kBoth, "ANSI_X3.4-1968", TextEncoding::Cp932},
+                    DetectCase{"BothInAnEucJpLocale", kBoth, "EUC-JP", TextEncoding::EucJp},
+                    DetectCase{"NoneOfThem", "良い\n\xFF\n", "UTF-8", TextEncoding::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextEncoding, ByteOrderMarkAtTheStartDecides) {
+  EXPECT_EQ(EncodingFromBom("\xEF\xBB\xBFx"), TextEncoding::Utf8);
+  EXPECT_EQ(EncodingFromBom("\xFF\xFEx"), TextEncoding::Utf16Le);
+  EXPECT_EQ(EncodingFromBom("\xFE\xFFx"), TextEncoding::Utf16Be);
+  EXPECT_EQ(EncodingFromBom("\xEF\xBB"), TextEncoding::Undecided);
+  EXPECT_EQ(EncodingFromBom("x\xFF\xFE"), TextEncoding::Undecided);
+  EXPECT_EQ(EncodingFromBom(""), TextEncoding::Undecided);
+}
+
+// The reader asks the locale: under ja_JP.eucJP, text valid as both is EUC-JP.
+TEST(TailReader, EucJpLocaleReadsTextValidAsBothAsEucJp) {
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  if (!std::setlocale(LC_CTYPE, "ja_JP.eucJP")) GTEST_SKIP() << "no ja_JP.eucJP locale (scripts/setup makes one)";
+  TempDir dir;
+  const std::string shown = Snapshot(WriteIn(dir, "f.log", kBoth));
+  std::setlocale(LC_CTYPE, before.c_str());
+  EXPECT_EQ(shown, "テスト\r\n");
+  EXPECT_EQ(Snapshot(WriteIn(dir, "f.log", kBoth)), "･ﾆ･ｹ･ﾈ\r\n") << "in the test's own locale";
+}
+
+TEST(TailReader, EncodingGivenIsKeptAndUndecidedIsChosen) {
+  TempDir dir;
+  const std::string path = WriteIn(dir, "f.log", kBoth);
+  std::vector<char> buffer(256);
+  TextEncoding encoding = TextEncoding::EucJp;
+  ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, encoding, buffer.data(), buffer.size());
+  EXPECT_STREQ(buffer.data(), "テスト\r\n");
+  EXPECT_EQ(encoding, TextEncoding::EucJp);
+  encoding = TextEncoding::Undecided;
+  ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, encoding, buffer.data(), buffer.size());
+  EXPECT_EQ(encoding, TextEncoding::Cp932);
 }
 
 // ---- Change test ----
@@ -290,6 +348,7 @@ struct ChangeCase {
   FileStatus status;
   FileTime lastMtime;
   int64_t lastSize;
+  FileId lastId;
   bool stale;
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -298,19 +357,23 @@ class ChangeTest : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(ChangeTest, TellsWhenSnapshotIsStale) {
   const ChangeCase& c = GetParam();
-  EXPECT_EQ(SnapshotIsStale(c.status, c.lastMtime, c.lastSize), c.stale);
+  EXPECT_EQ(SnapshotIsStale(c.status, c.lastMtime, c.lastSize, c.lastId), c.stale);
 }
+
+constexpr FileId kFile{3, 70};
 
 INSTANTIATE_TEST_SUITE_P(
     FileStatus, ChangeTest,
-    testing::Values(ChangeCase{"Unchanged", {10, {100, 5}}, {100, 5}, 10, false},
-                    ChangeCase{"SecondWriteInSameSecond", {10, {100, 6}}, {100, 5}, 10, true},
-                    ChangeCase{"NewSecond", {10, {101, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"OlderCopy", {10, {99, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"SizeChangedTimeEqual", {11, {100, 5}}, {100, 5}, 10, true},
-                    ChangeCase{"ResetForcesRead", {10, {100, 5}}, kNoSnapshotTime, 0, true},
-                    ChangeCase{"ResetForcesReadOfMissingFile", {}, kNoSnapshotTime, 0, true},
-                    ChangeCase{"MissingFileStaysMissing", {}, {}, 0, false}),
+    testing::Values(ChangeCase{"Unchanged", {10, {100, 5}, kFile}, {100, 5}, 10, kFile, false},
+                    ChangeCase{"SecondWriteInSameSecond", {10, {100, 6}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"NewSecond", {10, {101, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OlderCopy", {10, {99, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"SizeChangedTimeEqual", {11, {100, 5}, kFile}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OtherFileWithEqualTimeAndSize", {10, {100, 5}, {3, 71}}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"OtherDeviceSameInode", {10, {100, 5}, {4, 70}}, {100, 5}, 10, kFile, true},
+                    ChangeCase{"ResetForcesRead", {10, {100, 5}, kFile}, kNoSnapshotTime, 0, {}, true},
+                    ChangeCase{"ResetForcesReadOfMissingFile", {}, kNoSnapshotTime, 0, {}, true},
+                    ChangeCase{"MissingFileStaysMissing", {}, {}, 0, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Window title ----
@@ -339,7 +402,11 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{102400, "a.log", "Lorvane  by ぬれほ - 100KB (102400byte) - a.log"},
         TitleCase{5368709120, "a.log",
                   "Lorvane  by ぬれほ - 5242880KB (5368709120byte) - a.log"},
-        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "}));
+        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "},
+        TitleCase{5, "/logs/\x83\x8D\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ログ.log"},
+        TitleCase{5, "/logs/\x83\x8F\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ワグ.log"},
+        TitleCase{5, "/logs/a\xFF.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFF.log"},
+        TitleCase{5, "/logs/a\xFE.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFE.log"}));
 
 struct CutCase {
   size_t outSize;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -212,7 +214,7 @@ TEST_F(TailView, FirstTickShowsCurrentFileWithCaretAtEndAndSizeInTitle) {
   });
 }
 
-TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideIt) {
+TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideItAndCopiesAsACr) {
   const std::string path = LogFile("a.log", "a\rb\nc\r\nlast\r");
   SetCommandLine({"lvane", path});
   CTailDlg dialog;
@@ -225,6 +227,11 @@ TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideIt) {
     EXPECT_EQ(document->findBlockByNumber(1).text(), "c");
     EXPECT_EQ(document->findBlockByNumber(2).text(), QString("last") + QChar(0x240D));
     ExpectCaretAtEnd(dialog);
+
+    // Copied, the text is what was read: line feeds, and the lone CRs as CRs.
+    PressKey(TextWidget(dialog), Qt::Key_A, Qt::ControlModifier);
+    PressKey(TextWidget(dialog), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "a\rb\nc\nlast\r\n");
   });
 }
 
@@ -377,6 +384,25 @@ TEST_F(TailView, TwoWritesWithinOneSecondBothReachTheView) {
     SetModificationTime(path, second, 200);
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), "three\r\n") << "same time and size: no change to see";
+  });
+}
+
+// Another file renamed into the path, with the same time to the nanosecond and the same size,
+// is another file to the change test.
+TEST_F(TailView, FileRenamedIntoThePathWithEqualTimeAndSizeIsShown) {
+  const std::string path = LogFile("a.log", "old!\n");
+  const std::string other = LogFile("a.log.new", "new!\n");
+  SetModificationTime(path, 1700000000, 123456789);
+  SetModificationTime(other, 1700000000, 123456789);
+  ASSERT_EQ(QueryFileStatus(path.c_str()).mtime, QueryFileStatus(other.c_str()).mtime);
+  SetCommandLine({"lvane", path});
+  CTailDlg dialog;
+  Run(dialog, [&] {
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), "old!\r\n");
+    std::filesystem::rename(other, path);
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), "new!\r\n");
   });
 }
 

@@ -18,4 +18,5 @@ const IconResource kIcons[] = {
 
 }  // namespace
 
-const ResourceTable kResourceTable = {kDialogs, kStrings, kIcons};
+// The program speaks Japanese, and so does the toolkit for it.
+const ResourceTable kResourceTable = {kDialogs, kStrings, kIcons, "ja"};

@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
-// What the text view shows for a regular file holding `file` when the status call reported
-// statusSize, with a text buffer of bufferSize bytes (the snapshot takes at most bufferSize - 1).
-std::string ReferenceTailSnapshot(std::string_view file, std::int64_t statusSize,
-                                  std::size_t bufferSize);
+#include "tail/text_encoding.h"
+
+// What the text view shows for a file holding `file` read from `start` on (at most rawLimit
+// bytes of it), in `encoding` (chosen here when Undecided), the locale's codeset being `codeset`,
+// with a text buffer of bufferSize bytes (the snapshot takes at most bufferSize - 1).
+std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std::int64_t rawLimit,
+                                  TextEncoding& encoding, const char* codeset, std::size_t bufferSize);

@@ -1,0 +1,61 @@
+// Where a snapshot's bytes come from: a file, or memory (tests and fuzzing read the same way).
+#pragma once
+
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `size` bytes at `offset`; 0 at the end, negative after an error.
+  virtual ssize_t ReadAt(int64_t offset, char* into, size_t size) = 0;
+};
+
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
+  ssize_t ReadAt(int64_t offset, char* into, size_t size) override {
+    if (offset < 0 || static_cast<uint64_t>(offset) >= m_bytes.size()) return 0;
+    const size_t count = std::min(size, m_bytes.size() - static_cast<size_t>(offset));
+    std::memcpy(into, m_bytes.data() + offset, count);
+    return static_cast<ssize_t>(count);
+  }
+
+ private:
+  std::string_view m_bytes;
+};
+
+// Bytes read one stretch after another; 0 once they end.
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+  virtual size_t Read(char* into, size_t size) = 0;
+};
+
+// At most `limit` bytes of a source from `offset` on. An error ends them like their end does.
+class RawRange : public TextSource {
+ public:
+  RawRange(ByteSource& source, int64_t offset, int64_t limit) : m_source(source), m_offset(offset), m_left(limit) {}
+  size_t Read(char* into, size_t size) override {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(m_left, 0)));
+    if (want == 0) return 0;
+    const ssize_t got = m_source.ReadAt(m_offset, into, want);
+    if (got <= 0) {
+      m_left = 0;
+      return 0;
+    }
+    m_offset += got;
+    m_left -= got;
+    return static_cast<size_t>(got);
+  }
+
+ private:
+  ByteSource& m_source;
+  int64_t m_offset;
+  int64_t m_left;
+};

@@ -1,0 +1,252 @@
+// What becomes of a piece's characters: put into the snapshot as UTF-8, decoded from the file's
+// encoding, or only looked at. A piece that is full ends before a character it would split: the
+// start of that character begins the next piece. At the very end of the text an unfinished
+// character is left out; elsewhere it shows as U+FFFD.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+#include "tail/tail_text.h"
+#include "tail/text_reader.h"
+#include "tail/text_units.h"
+#include "tail/utf8_check.h"
+
+// The partial first line of a tail window: dropped.
+struct SkipSink {
+  void Visible(const char*, size_t) {}
+  void Hidden(const char*, size_t) {}
+};
+
+// Text known to be UTF-8, put into the snapshot as it is.
+class Utf8CopySink {
+ public:
+  explicit Utf8CopySink(TailText* text) : m_text(*text) {}
+
+  // Starts a piece; gives the bytes it already holds, passed on by the last one.
+  size_t BeginPiece() {
+    m_hidden = false;
+    m_lastLength = 0;
+    const size_t carried = m_carriedLength;
+    if (carried > 0) Visible(m_carried, carried);
+    m_carriedLength = 0;
+    return carried;
+  }
+  void Visible(const char* data, size_t length) {
+    m_text.Append(data, length);
+    Remember(data, length);
+  }
+  void Hidden(const char* data, size_t length) {
+    m_hidden = true;
+    Remember(data, length);
+  }
+  void EndPiece(PieceEnd end) {
+    if (end == PieceEnd::kFull || end == PieceEnd::kTextEnd) {
+      // A character left unfinished after a NUL was not shown; before one there is none.
+      const size_t unfinished = UnfinishedUtf8Length(m_last, m_last + m_lastLength);
+      if (!m_hidden) m_text.TakeBack(unfinished);
+      if (end == PieceEnd::kFull) {
+        std::memcpy(m_carried, m_last + m_lastLength - unfinished, unfinished);
+        m_carriedLength = unfinished;
+      }
+    }
+    m_text.EndPiece();
+  }
+
+ private:
+  // Keeps the piece's last three bytes: an unfinished character is among them.
+  void Remember(const char* data, size_t length) {
+    if (length >= 3) {
+      std::memcpy(m_last, data + length - 3, 3);
+      m_lastLength = 3;
+      return;
+    }
+    for (size_t i = 0; i < length; ++i) {
+      if (m_lastLength == 3) {
+        m_last[0] = m_last[1];
+        m_last[1] = m_last[2];
+        m_lastLength = 2;
+      }
+      m_last[m_lastLength++] = data[i];
+    }
+  }
+
+  TailText& m_text;
+  bool m_hidden = false;
+  char m_last[3];
+  size_t m_lastLength = 0;
+  char m_carried[3];
+  size_t m_carriedLength = 0;
+};
+
+// Puts as many ASCII bytes from `at` as it finds, at most sixteen, to `out`, which has room for
+// sixteen; gives how many. `at` is ASCII.
+inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char* out) {
+#if defined(__x86_64__)
+  if (end - at >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const int high = _mm_movemask_epi8(bytes);
+    return high ? static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(high))) : 16;
+  }
+#endif
+  size_t count = 0;
+  while (at + count < end && count < 16 && at[count] < 0x80) {
+    out[count] = static_cast<char>(at[count]);
+    ++count;
+  }
+  return count;
+}
+
+// Text read in an encoding (Utf8Units, Cp932Units, EucJpUnits) and put into the snapshot as
+// UTF-8; without a snapshot, only whether any unit was no character is noted.
+template <class Units>
+class DecodingSink {
+ public:
+  explicit DecodingSink(TailText* text) : m_text(text) {}
+
+  size_t BeginPiece() {
+    m_pendingShown = true;  // passed on from the last piece: the new one shows it
+    return m_pendingLength;
+  }
+  void Visible(const char* data, size_t length) { Take(data, length, true); }
+  void Hidden(const char* data, size_t length) { Take(data, length, false); }
+  void EndPiece(PieceEnd end) {
+    if (m_pendingLength > 0 && end == PieceEnd::kLineFeed) Put({TextUnit::kInvalid, 0, 0}, m_pendingShown);
+    if (end != PieceEnd::kFull) m_pendingLength = 0;
+    Flush();
+    if (m_text) m_text->EndPiece();
+  }
+  bool SawInvalid() const { return m_sawInvalid; }
+
+ private:
+  void Take(const char* data, size_t length, bool shown) {
+    const auto* at = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = at + length;
+    if (m_pendingLength > 0) at = FinishPending(at, end);
+    if (shown && m_text)
+      Decode(at, end);
+    else
+      Look(at, end, shown);
+  }
+
+  // Puts the characters of [at, end) into the staging buffer as UTF-8: ASCII up to sixteen bytes
+  // at a time, a run of double-byte characters by one look-up each, anything else a unit at a
+  // time.
+  void Decode(const unsigned char* at, const unsigned char* end) {
+    const CharacterTable& pairs = Units::Pairs();
+    char* out = m_out + m_outLength;
+    char* const last = m_out + sizeof m_out - 16;  // room for the widest step
+    while (at < end) {
+      if (out > last) {
+        m_outLength = static_cast<size_t>(out - m_out);
+        Flush();
+        out = m_out;
+      }
+      if (*at < 0x80) {
+        const size_t count = CopyAscii(at, end, out);
+        at += count;
+        out += count;
+        continue;
+      }
+      while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
+        const uint32_t entry = pairs.entries[*at << 8 | at[1]];
+        if (entry == 0) break;
+        Write(out, entry);  // its fourth byte, the length, is written over next
+        out += entry >> 24;
+        at += 2;
+      }
+      if (at == end || *at < 0x80 || out > last) continue;
+      const TextUnit unit = Units::Unit(at, static_cast<size_t>(end - at));
+      if (unit.kind == TextUnit::kUnfinished) {
+        Keep(at, unit.length, true);
+        break;
+      }
+      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
+      out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
+      at += unit.length;
+    }
+    m_outLength = static_cast<size_t>(out - m_out);
+  }
+
+  // Only notes whether any unit is no character.
+  void Look(const unsigned char* at, const unsigned char* end, bool shown) {
+    while (at < end) {
+      if (*at < 0x80) {
+        ++at;
+        continue;
+      }
+      const TextUnit unit = Units::Unit(at, static_cast<size_t>(end - at));
+      if (unit.kind == TextUnit::kUnfinished) {
+        Keep(at, unit.length, shown);
+        return;
+      }
+      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
+      at += unit.length;
+    }
+  }
+
+  // The start of a character that the bytes after it finish, or not.
+  void Keep(const unsigned char* at, size_t length, bool shown) {
+    std::memcpy(m_pending, at, length);
+    m_pendingLength = length;
+    m_pendingShown = shown;
+  }
+
+  // The unit that the pending bytes start, finished with bytes from [at, end) where they do;
+  // gives where the new bytes go on.
+  const unsigned char* FinishPending(const unsigned char* at, const unsigned char* end) {
+    unsigned char joined[8];
+    std::memcpy(joined, m_pending, m_pendingLength);
+    const size_t added = std::min<size_t>(static_cast<size_t>(end - at), 4);
+    std::memcpy(joined + m_pendingLength, at, added);
+    const TextUnit unit = Units::Unit(joined, m_pendingLength + added);
+    if (unit.kind == TextUnit::kUnfinished) {
+      std::memcpy(m_pending + m_pendingLength, at, added);
+      m_pendingLength += added;
+      return end;
+    }
+    Put(unit, m_pendingShown);
+    const unsigned char* next = at + (unit.length - m_pendingLength);
+    m_pendingLength = 0;
+    return next;
+  }
+
+  void Put(const TextUnit& unit, bool shown) {
+    if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
+    if (!shown || !m_text) return;
+    if (m_outLength + 4 > sizeof m_out) Flush();
+    const uint32_t utf8 = unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8;
+    m_outLength = static_cast<size_t>(Write(m_out + m_outLength, utf8) - m_out);
+  }
+  // A character's UTF-8 at `at`, which has room for four bytes: all four are written, as many
+  // as the character has are kept.
+  static char* Write(char* at, uint32_t utf8) {
+    at[0] = static_cast<char>(utf8);
+    at[1] = static_cast<char>(utf8 >> 8);
+    at[2] = static_cast<char>(utf8 >> 16);
+    at[3] = static_cast<char>(utf8 >> 24);
+    return at + Utf8LengthOf(utf8);
+  }
+  void Flush() {
+    if (m_text && m_outLength > 0) m_text->Append(m_out, m_outLength);
+    m_outLength = 0;
+  }
+
+  TailText* m_text;
+  bool m_sawInvalid = false;
+  unsigned char m_pending[8];
+  size_t m_pendingLength = 0;
+  bool m_pendingShown = true;
+  char m_out[1024];
+  size_t m_outLength = 0;
+};
+
+using Utf8DecodingSink = DecodingSink<Utf8Units>;
+using Cp932DecodingSink = DecodingSink<Cp932Units>;
+using EucJpDecodingSink = DecodingSink<EucJpUnits>;

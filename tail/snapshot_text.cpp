@@ -1,0 +1,134 @@
+#include "tail/snapshot_text.h"
+
+#include <string_view>
+
+#include "tail/piece_sinks.h"
+#include "tail/tail_text.h"
+#include "tail/text_reader.h"
+#include "tail/utf16_text.h"
+
+namespace {
+
+bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
+// The bytes one reading of the tail window goes over.
+struct Window {
+  int64_t from;
+  int64_t limit;
+  bool insideFile;  // it starts after the file's start: its partial first line is dropped
+};
+
+template <class Sink>
+void ReadPieces(TextReader& reader, const Window& window, bool check, Sink& sink) {
+  if (window.insideFile) {
+    SkipSink skip;
+    reader.ReadPiece(skip, kPieceChars, false);
+  }
+  if (check) reader.BeginCheck();
+  for (;;) {
+    const size_t carried = sink.BeginPiece();
+    const PieceEnd end = reader.ReadPiece(sink, kPieceChars - carried, carried > 0);
+    if (end == PieceEnd::kNone) return;
+    sink.EndPiece(end);
+  }
+}
+
+// Reads the window's pieces into sink; with check, also whether they are UTF-8.
+template <class Sink>
+Utf8Check Read(ByteSource& source, const Window& window, TextEncoding encoding, bool check, Sink& sink) {
+  RawRange raw(source, window.from, window.limit);
+  if (IsUtf16(encoding)) {
+    Utf16Text text(raw, encoding, window.insideFile);
+    TextReader reader(text);
+    ReadPieces(reader, window, check, sink);
+    return reader.TextCheck();
+  }
+  TextReader reader(raw);
+  ReadPieces(reader, window, check, sink);
+  return reader.TextCheck();
+}
+
+// Whether the text is valid EUC-JP and valid CP932, looked at both at once.
+class EvidenceSink {
+ public:
+  size_t BeginPiece() {
+    m_eucJp.BeginPiece();
+    m_cp932.BeginPiece();
+    return 0;  // each goes on with a character the cut fell into, so the cuts do not matter
+  }
+  void Visible(const char* data, size_t length) {
+    m_eucJp.Visible(data, length);
+    m_cp932.Visible(data, length);
+  }
+  void Hidden(const char* data, size_t length) { Visible(data, length); }
+  void EndPiece(PieceEnd end) {
+    m_eucJp.EndPiece(end);
+    m_cp932.EndPiece(end);
+  }
+  TextEvidence Evidence() const { return {false, false, !m_eucJp.SawInvalid(), !m_cp932.SawInvalid()}; }
+
+ private:
+  EucJpDecodingSink m_eucJp{nullptr};
+  Cp932DecodingSink m_cp932{nullptr};
+};
+
+template <class Sink>
+size_t Snapshot(ByteSource& source, const Window& window, TextEncoding encoding, char* buffer, size_t bufferSize) {
+  TailText text(buffer, bufferSize);
+  Sink sink(&text);
+  Read(source, window, encoding, false, sink);
+  return text.Finish();
+}
+
+size_t DecodedSnapshot(ByteSource& source, const Window& window, TextEncoding encoding, char* buffer,
+                       size_t bufferSize) {
+  switch (encoding) {
+    case TextEncoding::EucJp: return Snapshot<EucJpDecodingSink>(source, window, encoding, buffer, bufferSize);
+    case TextEncoding::Cp932: return Snapshot<Cp932DecodingSink>(source, window, encoding, buffer, bufferSize);
+    default: return Snapshot<Utf8DecodingSink>(source, window, encoding, buffer, bufferSize);  // UTF-16 reads as UTF-8
+  }
+}
+
+}  // namespace
+
+size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, TextEncoding& encoding, const char* codeset,
+                     char* buffer, size_t bufferSize) {
+  if (bufferSize == 0) return 0;
+  // The file's first bytes: a byte-order mark there decides, and is not shown.
+  char first[3];
+  std::string_view firstBytes;
+  if (encoding == TextEncoding::Undecided || start == 0) {
+    const ssize_t got = source.ReadAt(0, first, sizeof first);
+    firstBytes = std::string_view(first, got > 0 ? static_cast<size_t>(got) : 0);
+  }
+  if (encoding == TextEncoding::Undecided) encoding = EncodingFromBom(firstBytes);
+  int64_t from = start;
+  if (start == 0)
+    from = static_cast<int64_t>(BomLength(encoding, firstBytes));
+  else if (IsUtf16(encoding))
+    from += start & 1;  // code units start at even offsets
+  const Window window{from, rawLimit - (from - start), start > 0};
+
+  if (encoding == TextEncoding::EucJp || encoding == TextEncoding::Cp932)
+    return DecodedSnapshot(source, window, encoding, buffer, bufferSize);
+
+  // Text that is UTF-8 is shown as it is; it is looked at while it is put into the buffer. UTF-16
+  // reads as UTF-8, which a long partial first line can leave starting inside a character.
+  {
+    TailText text(buffer, bufferSize);
+    Utf8CopySink sink(&text);
+    const Utf8Check check = Read(source, window, encoding, true, sink);
+    if (check.valid) {
+      if (encoding == TextEncoding::Undecided && !check.ascii) encoding = TextEncoding::Utf8;
+      return text.Finish();
+    }
+  }
+  if (encoding == TextEncoding::Undecided) {
+    EvidenceSink evidence;
+    Read(source, window, encoding, false, evidence);
+    encoding = ChooseEncoding(evidence.Evidence(), codeset);
+  }
+  return DecodedSnapshot(source, window, encoding, buffer, bufferSize);
+}

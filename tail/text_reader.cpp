@@ -1,0 +1,39 @@
+#include "tail/text_reader.h"
+
+#include <cstring>
+
+// Looks at the bytes read since the last look. Before a refill, a character that runs on into
+// the bytes still to come stays for the next look, so every look starts at a character.
+void TextReader::CheckRead(bool atEnd) {
+  if (!m_checking) return;
+  const size_t unfinished = UnfinishedUtf8Length(m_checkFrom, m_pos);
+  const Utf8Check check = CheckUtf8(m_checkFrom, m_pos - unfinished);
+  m_check.valid = m_check.valid && check.valid;
+  m_check.ascii = m_check.ascii && check.ascii && unfinished == 0;
+  m_checkFrom = atEnd ? m_pos : m_pos - unfinished;
+}
+
+// Moves the unread bytes (at most a CR that waits for the byte after it, and the start of a
+// character still to be looked at) to the chunk's start and reads more after them. The end of
+// the source ends the text.
+void TextReader::Refill() {
+  if (m_ended) return;
+  CheckRead(false);
+  const char* keepFrom = m_checking ? m_checkFrom : m_pos;
+  const size_t kept = static_cast<size_t>(m_end - keepFrom);
+  const size_t unread = static_cast<size_t>(m_end - m_pos);
+  std::memmove(m_chunk, keepFrom, kept);
+  m_checkFrom = m_chunk;
+  m_pos = m_chunk + kept - unread;
+  m_end = m_chunk + kept;
+  const size_t got = m_source.Read(m_chunk + kept, sizeof m_chunk - kept);
+  if (got == 0)
+    m_ended = true;
+  else
+    m_end += got;
+}
+
+Utf8Check TextReader::TextCheck() {
+  CheckRead(true);
+  return m_check;
+}
