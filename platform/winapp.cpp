@@ -127,7 +127,12 @@ const char* GetCommandLineA() { return g_commandLine.c_str(); }
 void AfxSetCommandLineForTesting(int argc, const char* const* argv) { g_commandLine = JoinCommandLine(argc, argv); }
 
 void AfxWinInit(int& argc, char** argv) {
-  if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
+  // The toolkit sees the program's name alone: it would take arguments such as "-reverse" or
+  // "-style NAME" for options of its own and leave the program a different command line.
+  static char noName[] = "";
+  static int toolkitArgc = 1;
+  static char* toolkitArgv[] = {argc > 0 ? argv[0] : noName, nullptr};
+  if (!QApplication::instance()) new QApplication(toolkitArgc, toolkitArgv);  // lives until the process ends
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
   LoadToolkitTranslations();
   g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);

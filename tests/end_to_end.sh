@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Starts the built program under Xvfb with a file on its command line, finds its window by the
-# caption, waits for the first tick to show the file in the title, and ends it with Esc.
-# Usage: end_to_end.sh PATH_TO_LVANE
+# caption, waits for the first tick to show the file in the title, and ends it with Esc. With a
+# NAME the file has that name and is given by it alone, from its own folder.
+# Usage: end_to_end.sh PATH_TO_LVANE [NAME]
 set -euo pipefail
-export EXPECT_WINDOW="$(dirname "$0")/expect_window.sh"
-lvane="$1"
+export EXPECT_WINDOW="$(cd "$(dirname "$0")" && pwd)/expect_window.sh"
+lvane="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
-export LVANE="$lvane" WATCHED="$work/watched log.txt"
+if [ $# -ge 2 ]; then
+  cd "$work"
+  export WATCHED="$2"
+else
+  export WATCHED="$work/watched log.txt"
+fi
+export LVANE="$lvane"
 printf 'first line\r\nsecond line\r\n' > "$WATCHED"
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
