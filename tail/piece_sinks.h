@@ -103,6 +103,18 @@ inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char*
   return count;
 }
 
+// Whether the sixteen bytes at `at` are all ASCII.
+inline bool AllAscii16(const unsigned char* at) {
+#if defined(__x86_64__)
+  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) == 0;
+#else
+  uint64_t low, high;
+  std::memcpy(&low, at, 8);
+  std::memcpy(&high, at + 8, 8);
+  return ((low | high) & 0x8080808080808080u) == 0;
+#endif
+}
+
 // Text read in an encoding (Utf8Units, Cp932Units, EucJpUnits) and put into the snapshot as
 // UTF-8; without a snapshot, only whether any unit was no character is noted.
 template <class Units>
@@ -131,8 +143,22 @@ class DecodingSink {
     if (m_pendingLength > 0) at = FinishPending(at, end);
     if (shown && m_text)
       Decode(at, end);
+    else if (m_text && Units::kLeadStartsUnit)
+      KeepUnfinishedEnd(at, end);
     else
       Look(at, end, shown);
+  }
+
+  // Hidden text of a snapshot: only a character it leaves unfinished at its end matters, since
+  // the next piece shows it. Where a lead byte always starts a unit, that character starts at the
+  // last of its final bytes that is no continuation byte.
+  void KeepUnfinishedEnd(const unsigned char* at, const unsigned char* end) {
+    const unsigned char* start = end;
+    while (start > at && end - start < 3 && (start[-1] & 0xC0) == 0x80) --start;
+    if (start == at) return;
+    --start;
+    const TextUnit unit = Units::Unit(start, static_cast<size_t>(end - start));
+    if (unit.kind == TextUnit::kUnfinished) Keep(start, unit.length, false);
   }
 
   // Puts the characters of [at, end) into the staging buffer as UTF-8: ASCII up to sixteen bytes
@@ -161,6 +187,7 @@ class DecodingSink {
         out += entry >> 24;
         at += 2;
       }
+      if constexpr (Units::kLeadStartsUnit) at = ReplaceLoneBytes(at, end, out);
       if (at == end || *at < 0x80 || out > last) continue;
       const TextUnit unit = Units::Unit(at, static_cast<size_t>(end - at));
       if (unit.kind == TextUnit::kUnfinished) {
@@ -172,6 +199,30 @@ class DecodingSink {
       at += unit.length;
     }
     m_outLength = static_cast<size_t>(out - m_out);
+  }
+
+  // UTF-8 from a high byte on: each high byte that starts no sequence is a U+FFFD of its own, and
+  // the ASCII among them passes, without a branch on each byte, since in text in no encoding they
+  // alternate at random. Stops at a sequence, at sixteen ASCII bytes in a row (which CopyAscii
+  // takes faster), or near the end of the bytes or of the staging buffer.
+  const unsigned char* ReplaceLoneBytes(const unsigned char* at, const unsigned char* end, char*& out) {
+    constexpr size_t kBlock = 16;
+    char* const roomy = m_out + sizeof m_out - 3 * kBlock;
+    while (out <= roomy && end - at > 1) {
+      const size_t block = std::min<size_t>(kBlock, static_cast<size_t>(end - at - 1));
+      for (size_t i = 0; i < block; ++i, ++at) {
+        const unsigned byte = at[0];
+        const bool ascii = byte < 0x80;
+        const bool lead = byte - 0xC2 <= 0xF4 - 0xC2;
+        if (lead & ((at[1] & 0xC0) == 0x80)) return at;  // a sequence starts
+        out[0] = static_cast<char>(ascii ? byte : 0xEF);
+        out[1] = static_cast<char>(0xBF);
+        out[2] = static_cast<char>(0xBD);
+        out += ascii ? 1 : 3;
+      }
+      if (end - at >= static_cast<ptrdiff_t>(kBlock) && AllAscii16(at)) break;
+    }
+    return at;
   }
 
   // Only notes whether any unit is no character.

@@ -105,6 +105,7 @@ inline TextUnit EucJpUnit(const unsigned char* at, size_t available) {
 // The encodings as a snapshot is decoded from them: a unit at a time, and for the double-byte
 // ones a lead byte whose character with the byte after it is one look-up in a table.
 struct Utf8Units {
+  static constexpr bool kLeadStartsUnit = true;  // continuation bytes are never leads
   static TextUnit Unit(const unsigned char* at, size_t available) { return Utf8Unit(at, available); }
   static bool IsPairLead(unsigned) { return false; }
   static const CharacterTable& Pairs() {
@@ -114,12 +115,14 @@ struct Utf8Units {
 };
 
 struct Cp932Units {
+  static constexpr bool kLeadStartsUnit = false;  // a trail byte may look like a lead
   static TextUnit Unit(const unsigned char* at, size_t available) { return Cp932Unit(at, available); }
   static bool IsPairLead(unsigned byte) { return byte - 0x81 < 0x1F || byte - 0xE0 < 0x1D; }  // 0x81-0x9F, 0xE0-0xFC
   static const CharacterTable& Pairs() { return Cp932Table(); }
 };
 
 struct EucJpUnits {
+  static constexpr bool kLeadStartsUnit = false;
   static TextUnit Unit(const unsigned char* at, size_t available) { return EucJpUnit(at, available); }
   static bool IsPairLead(unsigned byte) { return byte == 0x8E || text_units::InRange(byte, 0xA1, 0xFE); }
   static const CharacterTable& Pairs() { return EucJpTable(); }
