@@ -2,6 +2,7 @@
 #include "ui/icon_images.h"
 #include "ui/resource.h"
 #include "ui/templates.h"
+#include "watchlist/file_list_template.h"
 
 namespace {
 

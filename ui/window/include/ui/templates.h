@@ -5,7 +5,6 @@
 
 extern const DialogTemplate kMainDialogTemplate;  // IDD_MAIN_DIALOG
 extern const DialogTemplate kAboutBoxTemplate;    // IDD_ABOUTBOX
-extern const DialogTemplate kFileListTemplate;    // IDD_FILE_LIST, with the watch list editor
 
 // Every resource of the program.
 extern const ResourceTable kResourceTable;
