@@ -1,0 +1,40 @@
+# Which headers a source of a target can include: each header in SEES must be found through the
+# target's include path, and each in NOT must be missing there. Run by CTest as
+#   cmake -DCOMPILER=c++ -DINCLUDES=a|b -DSEES=x.h|y.h -DNOT=z.h -DWORK=dir -P check_includes.cmake
+# (lists split by '|'). Each header is preprocessed on its own, so one failed include proves one
+# boundary.
+cmake_minimum_required(VERSION 3.25)
+foreach(list INCLUDES SEES NOT)
+  string(REPLACE "|" ";" ${list} "${${list}}")
+endforeach()
+set(flags -std=c++20 -E -o /dev/null)
+foreach(dir IN LISTS INCLUDES)
+  list(APPEND flags "-I${dir}")
+endforeach()
+file(MAKE_DIRECTORY "${WORK}")
+set(probe "${WORK}/probe.cpp")
+
+set(failures "")
+# Preprocesses a source that includes header; its exit status in status, its messages in errors.
+macro(include_header header)
+  file(WRITE "${probe}" "#include \"${header}\"\n")
+  execute_process(COMMAND "${COMPILER}" ${flags} "${probe}" RESULT_VARIABLE status ERROR_VARIABLE errors)
+endmacro()
+foreach(header IN LISTS SEES)
+  include_header("${header}")
+  if(NOT status EQUAL 0)
+    string(APPEND failures "\n${header} cannot be included:\n${errors}")
+  endif()
+endforeach()
+foreach(header IN LISTS NOT)
+  include_header("${header}")
+  string(FIND "${errors}" "${header}" named)
+  if(status EQUAL 0)
+    string(APPEND failures "\n${header} can be included")
+  elseif(named EQUAL -1 OR NOT errors MATCHES "No such file|not found")
+    string(APPEND failures "\n${header} fails for another reason than being out of reach:\n${errors}")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
