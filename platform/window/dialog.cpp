@@ -1,5 +1,7 @@
 #include "platform/dialog.h"
 
+#include <memory>
+
 #include "platform/dialog_host.h"
 #include "platform/modal.h"
 #include "platform/winapp.h"

@@ -1,9 +1,6 @@
 // CDialog: a window built from a dialog template and run modally.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "platform/wnd.h"
 
 class CDialog : public CWnd {
@@ -29,5 +26,4 @@ class CDialog : public CWnd {
   UINT m_templateId;
   CWnd* m_parent;
   int m_result = -1;
-  std::vector<std::unique_ptr<CWnd>> m_controls;
 };
