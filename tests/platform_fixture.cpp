@@ -10,7 +10,7 @@ CWinApp theTestApp;  // built without a name, as a program's is
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DialogFont kFont = {"Test Gothic", 9, 400, false, 1, FontPitch::Variable};
+constexpr DialogFont kFont = {"Test Gothic", 9, 400, false, FontPitch::Variable};
 
 const DialogItemTemplate kProbeItems[] = {
     {IDOK, ControlClass::Button, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 180, 7, 50, 14, "OK"},

@@ -40,7 +40,7 @@ const DialogTemplate kMainDialogTemplate = {
     WS_EX_APPWINDOW,
     0, 0, 555, 211,
     "Lorvane  by ぬれほ",
-    {"ＭＳ ゴシック", 9, 400, false, 1, FontPitch::Fixed},
+    {"ＭＳ ゴシック", 9, 400, false, FontPitch::Fixed},
     kMainDialogItems,
 };
 
@@ -50,6 +50,6 @@ const DialogTemplate kAboutBoxTemplate = {
     0,
     0, 0, 218, 59,
     "Lorvaneについて",
-    {"ＭＳ Ｐゴシック", 9, 400, false, 1, FontPitch::Variable},
+    {"ＭＳ Ｐゴシック", 9, 400, false, FontPitch::Variable},
     kAboutBoxItems,
 };

@@ -26,6 +26,6 @@ const DialogTemplate kFileListTemplate = {
     0,
     0, 0, 205, 173,
     "監視ファイル登録/削除",
-    {"ＭＳ Ｐゴシック", 9, 400, false, 1, FontPitch::Variable},
+    {"ＭＳ Ｐゴシック", 9, 400, false, FontPitch::Variable},
     kFileListItems,
 };

@@ -26,7 +26,6 @@ struct DialogFont {
   int pointSize;
   int weight;      // 400 is normal
   bool italic;
-  int charset;
   FontPitch pitch;  // which kind of face stands in when `face` is not installed
 };
 
