@@ -12,8 +12,6 @@ class DialogUnits {
   int X(int units) const { return (units * m_baseX + 2) / 4; }
   int Y(int units) const { return (units * m_baseY + 4) / 8; }
   QRect Rect(int x, int y, int cx, int cy) const { return QRect(X(x), Y(y), X(cx), Y(cy)); }
-  int baseX() const { return m_baseX; }
-  int baseY() const { return m_baseY; }
 
  private:
   int m_baseX;
