@@ -217,7 +217,6 @@ TEST_F(Dialog, GetDlgItemFindsTheRunningDialogsControls) {
   EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW), nullptr) << "no controls before the window exists";
   RunModal(dialog, [&] {
     ASSERT_NE(dialog.GetDlgItem(IDC_VIEW), nullptr);
-    EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW)->GetDlgCtrlID(), IDC_VIEW);
     EXPECT_NE(dynamic_cast<CComboBox*>(dialog.GetDlgItem(IDC_SORTED_COMBO)), nullptr);
     EXPECT_NE(dynamic_cast<CListBox*>(dialog.GetDlgItem(IDC_SORTED_LIST)), nullptr);
     EXPECT_NE(dynamic_cast<CEdit*>(dialog.GetDlgItem(IDC_VIEW)), nullptr);

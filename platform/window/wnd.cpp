@@ -39,8 +39,6 @@ std::string CWnd::GetWindowText() const { return m_binding ? m_binding->Text() :
 
 CWnd* CWnd::GetDlgItem(int id) const { return m_binding ? m_binding->FindChild(id) : nullptr; }
 
-int CWnd::GetDlgCtrlID() const { return m_binding ? m_binding->ControlId() : 0; }
-
 void CWnd::InvalidateRect(const RECT* rect, BOOL) {
   if (!m_binding) return;
   if (!rect) return m_binding->Invalidate(nullptr);
@@ -49,8 +47,6 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL) {
 }
 
 BOOL CWnd::IsIconic() const { return m_binding && m_binding->Widget()->isMinimized(); }
-
-BOOL CWnd::IsWindowVisible() const { return m_binding && m_binding->Widget()->isVisible(); }
 
 BOOL CWnd::IsWindowEnabled() const {
   return m_binding && m_binding->Widget()->isEnabled() && m_binding->modalChildren == 0;
@@ -61,13 +57,6 @@ void CWnd::GetClientRect(RECT* rect) const {
   if (!m_binding) return;
   const QSize size = m_binding->Widget()->size();
   *rect = {0, 0, size.width(), size.height()};
-}
-
-void CWnd::GetWindowRect(RECT* rect) const {
-  *rect = {};
-  if (!m_binding) return;
-  const QRect frame = m_binding->Widget()->frameGeometry();
-  *rect = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 
 CDC* CWnd::GetDC() {

@@ -25,7 +25,6 @@ class CWnd {
   std::string GetWindowText() const;
 
   CWnd* GetDlgItem(int id) const;
-  int GetDlgCtrlID() const;
 
   // WM_TIMER about every `elapse` ms until KillTimer or the window ends; ticks never pile up.
   // A second call with the same id restarts that timer.
@@ -37,11 +36,9 @@ class CWnd {
   // Requests a WM_PAINT for rect (nullptr: the whole client area); painting follows later.
   void InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   BOOL IsIconic() const;
-  BOOL IsWindowVisible() const;
   // False while a modal window owned by this one runs.
   BOOL IsWindowEnabled() const;
   void GetClientRect(RECT* rect) const;
-  void GetWindowRect(RECT* rect) const;  // screen coordinates of the client area's frame
 
   // The client area's device context: drawing shows at once, outside the paint cycle.
   CDC* GetDC();
