@@ -27,7 +27,6 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& dialog) {
   if ((dialog.style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
   if (dialog.style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (dialog.style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
-  if (dialog.style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
 }
 
@@ -101,10 +100,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
   setFont(DialogFontFor(dialogTemplate.font));
   const DialogUnits units(font());
   SetText(dialogTemplate.caption ? dialogTemplate.caption : "");
-  if (dialogTemplate.style & WS_THICKFRAME)
-    resize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
-  else
-    setFixedSize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  setFixedSize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
   setSizeGripEnabled(false);
   setAcceptDrops(false);
 
@@ -163,9 +159,6 @@ LRESULT DialogHost::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: Dispatch(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); break;
         case SC_MINIMIZE: showMinimized(); break;
         case SC_RESTORE: showNormal(); break;
-        case SC_MAXIMIZE:
-          if (m_template.style & WS_MAXIMIZEBOX) showMaximized();
-          break;
         case SC_MOVE:
           if (QWindow* window = windowHandle()) window->startSystemMove();
           break;
@@ -196,20 +189,18 @@ CMenu* DialogHost::SystemMenu(BOOL revert) {
   return &m_systemMenu;
 }
 
-// The window commands every window's menu starts with, in the toolkit's language.
+// The window commands every window's menu starts with, in the toolkit's language. Windows here
+// have a fixed size, so sizing and maximising are always greyed.
 void DialogHost::ResetSystemMenu() {
-  const bool sizable = m_template.style & WS_THICKFRAME;
   m_systemMenu = CMenu();
   const auto text = [](const char* source) {
     return ToAnsi(QCoreApplication::translate("QMdiSubWindow", source));
   };
   m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, text("&Restore").c_str());
   m_systemMenu.AppendMenu(MF_STRING, SC_MOVE, text("&Move").c_str());
-  const UINT sizing = sizable ? MF_STRING : MF_GRAYED;
-  const UINT maximizing = (m_template.style & WS_MAXIMIZEBOX) ? MF_STRING : MF_GRAYED;
-  m_systemMenu.AppendMenu(sizing, SC_SIZE, text("&Size").c_str());
+  m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, text("&Size").c_str());
   if (m_template.style & WS_MINIMIZEBOX) m_systemMenu.AppendMenu(MF_STRING, SC_MINIMIZE, text("Mi&nimize").c_str());
-  m_systemMenu.AppendMenu(maximizing, SC_MAXIMIZE, text("Ma&ximize").c_str());
+  m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_MAXIMIZE, text("Ma&ximize").c_str());
   m_systemMenu.AppendMenu(MF_SEPARATOR);
   m_systemMenu.AppendMenu(MF_STRING, SC_CLOSE, text("&Close").c_str());
 }
@@ -287,15 +278,6 @@ void DialogHost::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(drawn);
   painter.drawImage(drawn.boundingRect().topLeft(), m_drawing, drawn.boundingRect());
-}
-
-void DialogHost::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  if (m_drawing.size() == size()) return;
-  QImage resized(size(), QImage::Format_ARGB32_Premultiplied);
-  resized.fill(Qt::transparent);
-  QPainter(&resized).drawImage(0, 0, m_drawing);
-  m_drawing = resized;
 }
 
 void DialogHost::keyPressEvent(QKeyEvent* event) {
