@@ -37,7 +37,6 @@ class ComboBinding : public ControlBinding {
       case CB_SETCURSEL: return SetCurSel(index);
       case CB_GETLBTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
                                            reinterpret_cast<TextBuffer*>(lParam));
-      case CB_GETLBTEXTLEN: return Valid(index) ? static_cast<LRESULT>(Bytes(index).size()) : CB_ERR;
       case CB_RESETCONTENT:
         m_combo->clear();
         m_combo->clearEditText();

@@ -20,8 +20,6 @@ int CComboBox::GetLBText(int index, char* buffer, std::size_t size) {
   return static_cast<int>(SendMessage(CB_GETLBTEXT, Index(index), reinterpret_cast<LPARAM>(&target)));
 }
 
-int CComboBox::GetLBTextLen(int index) { return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, Index(index))); }
-
 void CComboBox::ResetContent() { SendMessage(CB_RESETCONTENT); }
 
 int CComboBox::GetCount() { return static_cast<int>(SendMessage(CB_GETCOUNT)); }
@@ -40,8 +38,6 @@ int CListBox::GetText(int index, char* buffer, std::size_t size) {
   TextBuffer target{buffer, size};
   return static_cast<int>(SendMessage(LB_GETTEXT, Index(index), reinterpret_cast<LPARAM>(&target)));
 }
-
-int CListBox::GetTextLen(int index) { return static_cast<int>(SendMessage(LB_GETTEXTLEN, Index(index))); }
 
 int CListBox::DeleteString(int index) { return static_cast<int>(SendMessage(LB_DELETESTRING, Index(index))); }
 

@@ -31,7 +31,6 @@ class ListBinding : public ControlBinding {
       case LB_SETCURSEL: return SetCurSel(index);
       case LB_GETTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
                                            reinterpret_cast<TextBuffer*>(lParam));
-      case LB_GETTEXTLEN: return Valid(index) ? static_cast<LRESULT>(Bytes(index).size()) : LB_ERR;
       case LB_DELETESTRING: return DeleteString(index);
       case LB_GETCOUNT: return m_list->count();
       default: return 0;

@@ -62,7 +62,6 @@ enum : UINT {
   CB_GETCURSEL,
   CB_SETCURSEL,           // wParam: index (-1: none)
   CB_GETLBTEXT,           // wParam: index; lParam: TextBuffer*
-  CB_GETLBTEXTLEN,
   CB_RESETCONTENT,
   CB_GETCOUNT,
 };
@@ -75,7 +74,6 @@ enum : UINT {
   LB_GETCURSEL,
   LB_SETCURSEL,
   LB_GETTEXT,             // wParam: index; lParam: TextBuffer*
-  LB_GETTEXTLEN,
   LB_DELETESTRING,
   LB_GETCOUNT,
 };

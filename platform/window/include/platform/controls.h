@@ -18,7 +18,6 @@ class CComboBox : public CWnd {
   // CB_GETLBTEXT: copies item `index` with its terminator and returns its length; CB_ERR (buffer
   // left empty) when the index is invalid or the item does not fit `size`.
   int GetLBText(int index, char* buffer, std::size_t size);
-  int GetLBTextLen(int index);
   void ResetContent();                              // CB_RESETCONTENT: items and edit field
   int GetCount();                                   // CB_GETCOUNT
 };
@@ -30,7 +29,6 @@ class CListBox : public CWnd {
   int GetCurSel();                                  // LB_GETCURSEL, LB_ERR when none
   int SetCurSel(int index);
   int GetText(int index, char* buffer, std::size_t size);  // as CComboBox::GetLBText
-  int GetTextLen(int index);
   int DeleteString(int index);                      // LB_DELETESTRING: the remaining count
   int GetCount();                                   // LB_GETCOUNT
 };
