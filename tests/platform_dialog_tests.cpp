@@ -29,7 +29,6 @@ QPoint CentreOf(const QWidget* control) { return control->mapTo(control->window(
 TEST(Application, IsTheOneObjectNamedAfterTheExecutable) {
   EXPECT_EQ(AfxGetApp(), &theTestApp);
   EXPECT_STREQ(AfxGetAppName(), "platform_tests");
-  EXPECT_STREQ(AfxGetApp()->m_pszAppName, "platform_tests");
 }
 
 TEST_F(Dialog, ControlsStandAtTheirTemplatePlacesInDialogUnits) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-CWinApp theTestApp;  // built without a name, as a program's is
+CWinApp theTestApp;  // the one application object, as a program has
 
 namespace {
 

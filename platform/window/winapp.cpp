@@ -49,19 +49,13 @@ void LoadToolkitTranslations() {
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) {
-  g_app = this;
-  if (appName) m_appName = appName;
-  m_pszAppName = m_appName.c_str();
-}
+CWinApp::CWinApp() { g_app = this; }
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
 BOOL CWinApp::InitInstance() { return TRUE; }
-
-int CWinApp::ExitInstance() { return 0; }
 
 ProfileFile& CWinApp::Profile() {
   const std::string path = SettingsFilePath();
@@ -94,10 +88,7 @@ BOOL CWinApp::OnCmdMsg(UINT id, UINT) {
 
 CWinApp* AfxGetApp() { return g_app; }
 
-const char* AfxGetAppName() {
-  if (g_app && g_app->m_pszAppName && *g_app->m_pszAppName) return g_app->m_pszAppName;
-  return g_executableStem.c_str();
-}
+const char* AfxGetAppName() { return g_executableStem.c_str(); }
 
 int AfxMessageBox(const char* text, UINT type) {
   if ((type & MB_ICONMASK) == 0) type |= MB_ICONEXCLAMATION;
@@ -136,8 +127,6 @@ void AfxWinInit(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
   LoadToolkitTranslations();
   g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
-  // An application built without a name (before the toolkit was up) takes the executable's.
-  if (g_app && (!g_app->m_pszAppName || !*g_app->m_pszAppName)) g_app->m_pszAppName = g_executableStem.c_str();
   g_commandLine = JoinCommandLine(argc, argv);
 }
 
@@ -146,5 +135,5 @@ int AfxWinMain(int argc, char** argv) {
   CWinApp* app = AfxGetApp();
   if (!app) return 1;
   if (app->InitInstance()) QApplication::exec();
-  return app->ExitInstance();
+  return 0;
 }

@@ -13,15 +13,14 @@ class ProfileFile;
 
 class CWinApp {
  public:
-  // Without a name the application is named after the executable's file name without extension.
-  explicit CWinApp(const char* appName = nullptr);
+  // The application is named after the executable's file name without extension.
+  CWinApp();
   virtual ~CWinApp();
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
   // Runs once at start; returning FALSE ends the program without a message loop.
   virtual BOOL InitInstance();
-  virtual int ExitInstance();
 
   // Profile functions over the INI settings file named after the application.
   // The stored text (at most 4095 bytes), or defaultValue when the key is absent.
@@ -39,11 +38,9 @@ class CWinApp {
   virtual BOOL OnCmdMsg(UINT id, UINT code);
   void OnHelp() {}  // no help file is installed with programs on this platform
 
-  const char* m_pszAppName = nullptr;
   CWnd* m_pMainWnd = nullptr;
 
  private:
-  std::string m_appName;
   std::unique_ptr<ProfileFile> m_profile;
   ProfileFile& Profile();
 };
