@@ -66,8 +66,3 @@ size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& enco
   close(fd);
   return length;
 }
-
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {
-  TextEncoding encoding = TextEncoding::Undecided;
-  return ReadTailSnapshot(path, statusSize, encoding, buffer, bufferSize);
-}

@@ -1,4 +1,5 @@
-// Where a snapshot's bytes come from: a file, or memory (tests and fuzzing read the same way).
+// Where a snapshot's bytes come from: the file, or anything else that reads like one (the fuzz
+// target reads from memory).
 #pragma once
 
 #include <sys/types.h>
@@ -6,28 +7,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <string_view>
 
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
   // Up to `size` bytes at `offset`; 0 at the end, negative after an error.
   virtual ssize_t ReadAt(int64_t offset, char* into, size_t size) = 0;
-};
-
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
-  ssize_t ReadAt(int64_t offset, char* into, size_t size) override {
-    if (offset < 0 || static_cast<uint64_t>(offset) >= m_bytes.size()) return 0;
-    const size_t count = std::min(size, m_bytes.size() - static_cast<size_t>(offset));
-    std::memcpy(into, m_bytes.data() + offset, count);
-    return static_cast<ssize_t>(count);
-  }
-
- private:
-  std::string_view m_bytes;
 };
 
 // Bytes read one stretch after another; 0 once they end.

@@ -24,4 +24,7 @@ size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& enco
                         size_t bufferSize);
 
 // The same for a file seen for the first time: its encoding is chosen afresh.
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize);
+inline size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {
+  TextEncoding encoding = TextEncoding::Undecided;
+  return ReadTailSnapshot(path, statusSize, encoding, buffer, bufferSize);
+}
