@@ -1,12 +1,8 @@
 #include "platform/icons.h"
 
-#include <QImage>
-
 #include <map>
 #include <memory>
 
-#include "platform/icon_file.h"
-#include "platform/qt_text.h"
 #include "platform/resources.h"
 
 namespace {
@@ -23,7 +19,9 @@ int PaletteIndex(char c) {
   return -1;  // transparent
 }
 
-QImage ImageFrom(const IconImage& image) {
+}  // namespace
+
+QImage ImageOf(const IconImage& image) {
   QImage result(image.width, image.height, QImage::Format_ARGB32);
   result.fill(Qt::transparent);
   for (int y = 0; y < image.height; ++y) {
@@ -36,25 +34,12 @@ QImage ImageFrom(const IconImage& image) {
   return result;
 }
 
-}  // namespace
-
 HICON IconFromResource(int id) {
   static std::map<int, std::unique_ptr<IconHandle>> loaded;
   if (auto it = loaded.find(id); it != loaded.end()) return it->second.get();
   const IconResource* resource = AfxFindIconResource(id);
   if (!resource) return nullptr;
   auto handle = std::make_unique<IconHandle>();
-  for (const IconImage& image : resource->images) handle->icon.addPixmap(QPixmap::fromImage(ImageFrom(image)));
+  for (const IconImage& image : resource->images) handle->icon.addPixmap(QPixmap::fromImage(ImageOf(image)));
   return loaded.emplace(id, std::move(handle)).first->second.get();
-}
-
-BOOL AfxSaveIconImage(UINT iconId, int size, const char* pngPath) {
-  const IconResource* resource = AfxFindIconResource(static_cast<int>(iconId));
-  if (!resource) return FALSE;
-  for (const IconImage& image : resource->images) {
-    // The image drawn at that size, never another one scaled to it.
-    if (image.width == size && image.height == size)
-      return ImageFrom(image).save(FromPath(pngPath), "PNG") ? TRUE : FALSE;
-  }
-  return FALSE;
 }

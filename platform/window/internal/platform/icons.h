@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include "platform/message_map.h"
+#include "platform/resources.h"
 
 struct IconHandle {
   QIcon icon;
@@ -13,3 +15,5 @@ struct IconHandle {
 
 // The icon of resource `id` with all its images; the same handle each time, nullptr if missing.
 HICON IconFromResource(int id);
+// One image of an icon resource, transparent where the image is.
+QImage ImageOf(const IconImage& image);
