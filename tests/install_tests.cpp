@@ -105,6 +105,15 @@ TEST_F(Install, PutsTheProgramAndItsFilesBelowThePrefixInsideDestdir) {
   }
 }
 
+// The hooks the tests reach the framework through are in a test-only library: the installed
+// program, whose symbols are not stripped, holds none of them.
+TEST_F(Install, ProgramHoldsNoTestHooks) {
+  const CommandResult symbols = RunCommand("nm -C --defined-only " + Quoted(Installed("bin/lvane")));
+  ASSERT_EQ(symbols.status, 0) << symbols.output;
+  ASSERT_THAT(symbols.output, HasSubstr("AfxWinMain")) << "the program's own symbols are listed";
+  EXPECT_THAT(symbols.output, Not(HasSubstr("ForTesting")));
+}
+
 TEST_F(Install, DesktopEntryPassesTheValidatorWithoutErrorsOrWarnings) {
   const std::string entry = Installed("share/applications/lvane.desktop");
   const CommandResult check = RunCommand("desktop-file-validate " + Quoted(entry));

@@ -1,17 +1,7 @@
+// Sleep, alone in its file so that a test program can link one of its own in its place.
 #include "platform/system.h"
 
 #include <chrono>
 #include <thread>
 
-#include "platform/testing.h"
-
-namespace {
-std::function<void(DWORD)> g_sleepObserver;
-}
-
-void AfxSetSleepObserverForTesting(std::function<void(DWORD)> observer) { g_sleepObserver = std::move(observer); }
-
-void Sleep(DWORD milliseconds) {
-  if (g_sleepObserver) g_sleepObserver(milliseconds);
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

@@ -1,6 +1,5 @@
 #include "platform/winapp.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,16 +14,15 @@
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/modal.h"
+#include "platform/process_command_line.h"
 #include "platform/profile_file.h"
 #include "platform/resources.h"
-#include "platform/testing.h"
 
 namespace {
 
 CWinApp* g_app = nullptr;
 std::string g_commandLine;
 std::string g_executableStem;
-bool g_failSocketStartup = false;
 
 // The executable's file name without its extension.
 std::string ExecutableStem(const char* argv0) {
@@ -101,21 +99,11 @@ int AfxMessageBox(UINT stringId, UINT type) {
   return AfxMessageBox(text, type);
 }
 
-void AfxFailSocketStartupForTesting(bool fail) { g_failSocketStartup = fail; }
-
-BOOL AfxSocketInit() {
-  if (g_failSocketStartup) return FALSE;
-  const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return FALSE;
-  close(probe);
-  return TRUE;
-}
-
 void AfxEnableControlContainer() {}  // every control here is built in; there is nothing to host
 
 const char* GetCommandLineA() { return g_commandLine.c_str(); }
 
-void AfxSetCommandLineForTesting(int argc, const char* const* argv) { g_commandLine = JoinCommandLine(argc, argv); }
+void RecordCommandLine(int argc, const char* const* argv) { g_commandLine = JoinCommandLine(argc, argv); }
 
 void AfxWinInit(int& argc, char** argv) {
   // The toolkit sees the program's name alone: it would take arguments such as "-reverse" or
@@ -127,7 +115,7 @@ void AfxWinInit(int& argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
   LoadToolkitTranslations();
   g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
-  g_commandLine = JoinCommandLine(argc, argv);
+  RecordCommandLine(argc, argv);
 }
 
 int AfxWinMain(int argc, char** argv) {

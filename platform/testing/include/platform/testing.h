@@ -1,5 +1,6 @@
-// Hooks through which tests reach moments that no input can: the middle of a pause and a
-// failing network start-up.
+// Hooks through which tests reach moments that no input can: the middle of a pause, a failing
+// network start-up, and another command line. They live in the test-only platform_window_testing,
+// never in a program.
 #pragma once
 
 #include <functional>
