@@ -13,8 +13,6 @@
 
 #include "tests/platform_fixture.h"
 
-extern CWinApp theTestApp;
-
 namespace {
 
 using ::testing::ElementsAre;
@@ -29,6 +27,21 @@ QPoint CentreOf(const QWidget* control) { return control->mapTo(control->window(
 TEST(Application, IsTheOneObjectNamedAfterTheExecutable) {
   EXPECT_EQ(AfxGetApp(), &theTestApp);
   EXPECT_STREQ(AfxGetAppName(), "platform_tests");
+}
+
+// F1 is the help command, which no dialog's table holds: it goes on to the application's table.
+// A command the dialog's table handles goes no further.
+TEST_F(Dialog, CommandsTheDialogLeavesReachTheApplicationsTable) {
+  theTestApp.helpCommands = theTestApp.otherCommands = 0;
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    PressKey(dialog.Widget(), Qt::Key_F1);
+    Click(dialog.Widget(IDC_OTHER));
+    EXPECT_EQ(theTestApp.helpCommands, 1);
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    EXPECT_EQ(theTestApp.otherCommands, 0);
+    dialog.EndDialog(IDOK);
+  });
 }
 
 TEST_F(Dialog, ControlsStandAtTheirTemplatePlacesInDialogUnits) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-CWinApp theTestApp;  // the one application object, as a program has
+ProbeApp theTestApp;
 
 namespace {
 
@@ -49,15 +49,26 @@ const ResourceTable kResources = {kDialogs, kStrings, {}};
 
 }  // namespace
 
-const MessageEntry<ProbeDialog> ProbeDialog::kMessageMap[] = {
-    {WM_COMMAND, BN_CLICKED, IDC_OTHER, &ProbeDialog::OnOther},
-    {WM_COMMAND, CBN_SELCHANGE, IDC_SORTED_COMBO, &ProbeDialog::OnSortedComboChange},
-    {WM_COMMAND, CBN_SELCHANGE, IDC_PLAIN_COMBO, &ProbeDialog::OnPlainComboChange},
-    {WM_TIMER, 0, 0, &ProbeDialog::OnTimer},
-    {WM_PAINT, 0, 0, &ProbeDialog::OnPaint},
-    {WM_SYSCOMMAND, 0, 0, &ProbeDialog::OnSysCommand},
-    {WM_DROPFILES, 0, 0, &ProbeDialog::OnDropFiles},
-};
+MessageMap<ProbeApp> ProbeApp::Messages() {
+  static constexpr MessageEntry<ProbeApp> kMap[] = {
+      {WM_COMMAND, BN_CLICKED, ID_HELP, &ProbeApp::OnHelpCommand},
+      {WM_COMMAND, BN_CLICKED, IDC_OTHER, &ProbeApp::OnOtherCommand},
+  };
+  return kMap;
+}
+
+MessageMap<ProbeDialog> ProbeDialog::Messages() {
+  static constexpr MessageEntry<ProbeDialog> kMap[] = {
+      {WM_COMMAND, BN_CLICKED, IDC_OTHER, &ProbeDialog::OnOther},
+      {WM_COMMAND, CBN_SELCHANGE, IDC_SORTED_COMBO, &ProbeDialog::OnSortedComboChange},
+      {WM_COMMAND, CBN_SELCHANGE, IDC_PLAIN_COMBO, &ProbeDialog::OnPlainComboChange},
+      {WM_TIMER, 0, 0, &ProbeDialog::OnTimer},
+      {WM_PAINT, 0, 0, &ProbeDialog::OnPaint},
+      {WM_SYSCOMMAND, 0, 0, &ProbeDialog::OnSysCommand},
+      {WM_DROPFILES, 0, 0, &ProbeDialog::OnDropFiles},
+  };
+  return kMap;
+}
 
 DialogUnitRect TemplateRect(int dialogId, int controlId) {
   for (const DialogItemTemplate& item : AfxFindDialogTemplate(dialogId)->items)
@@ -85,11 +96,6 @@ QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect) {
 
 int ProbeDialog::Count(int id, UINT code) const {
   return static_cast<int>(std::count(commands.begin(), commands.end(), std::pair<int, UINT>(id, code)));
-}
-
-BOOL ProbeDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return DispatchMessageMap<ProbeDialog>(kMessageMap, *this, message, wParam, lParam, result) ||
-         CDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
 BOOL ProbeDialog::OnInitDialog() {

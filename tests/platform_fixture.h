@@ -43,9 +43,25 @@ DialogUnitRect TemplateSize(int dialogId);
 // Dialog units to pixels for the dialog's font, computed here from its metrics.
 QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect);
 
-class ProbeDialog : public CDialog {
+// The one application object, as a program has; its table counts the commands that reach it.
+class ProbeApp : public MessageMapped<ProbeApp, CWinApp> {
  public:
-  explicit ProbeDialog(UINT templateId = IDD_PROBE, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
+  static MessageMap<ProbeApp> Messages();
+
+  int helpCommands = 0;
+  int otherCommands = 0;  // IDC_OTHER, which ProbeDialog's table handles itself
+
+ private:
+  void OnHelpCommand() { ++helpCommands; }
+  void OnOtherCommand() { ++otherCommands; }
+};
+extern ProbeApp theTestApp;
+
+class ProbeDialog : public MessageMapped<ProbeDialog, CDialog> {
+ public:
+  explicit ProbeDialog(UINT templateId = IDD_PROBE, CWnd* parent = nullptr) : MessageMapped(templateId, parent) {}
+
+  static MessageMap<ProbeDialog> Messages();
 
   // Hooks run inside the handlers; set them before DoModal.
   std::function<BOOL()> onInitDialog;
@@ -72,7 +88,6 @@ class ProbeDialog : public CDialog {
   using CWnd::Default;
 
  protected:
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL OnInitDialog() override;
 
  private:
@@ -83,8 +98,6 @@ class ProbeDialog : public CDialog {
   void OnPaint();
   void OnSysCommand(UINT id, LPARAM);
   void OnDropFiles(HDROP drop);
-
-  static const MessageEntry<ProbeDialog> kMessageMap[];
 };
 
 // Each test starts with the test resources and an empty settings folder.

@@ -6,16 +6,14 @@
 
 CTailApp theApp;
 
-const MessageEntry<CTailApp> CTailApp::kMessageMap[] = {
-    {WM_COMMAND, BN_CLICKED, ID_HELP, &CWinApp::OnHelp},
-};
+MessageMap<CTailApp> CTailApp::Messages() {
+  static constexpr MessageEntry<CTailApp> kMap[] = {
+      {WM_COMMAND, BN_CLICKED, ID_HELP, &CWinApp::OnHelp},
+  };
+  return kMap;
+}
 
 CTailApp::CTailApp() { AfxSetResourceTable(&kResourceTable); }
-
-BOOL CTailApp::OnCmdMsg(UINT id, UINT code) {
-  LRESULT result = 0;
-  return DispatchMessageMap<CTailApp>(kMessageMap, *this, WM_COMMAND, MAKEWPARAM(id, code), 0, &result);
-}
 
 BOOL CTailApp::InitInstance() {
   if (!AfxSocketInit()) {

@@ -55,7 +55,10 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCancel();
         return 0;
       }
-      if (CWinApp* app = AfxGetApp()) app->OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+      if (CWinApp* app = AfxGetApp()) {
+        LRESULT result = 0;
+        app->OnWndMsg(message, wParam, lParam, &result);
+      }
       return 0;
     default: return CWnd::DefWindowProc(message, wParam, lParam);
   }

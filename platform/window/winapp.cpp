@@ -78,11 +78,7 @@ BOOL CWinApp::WriteProfileStrings(const char* section,
 
 HICON CWinApp::LoadIcon(UINT id) const { return IconFromResource(static_cast<int>(id)); }
 
-BOOL CWinApp::OnCmdMsg(UINT id, UINT) {
-  if (id != ID_HELP) return FALSE;
-  OnHelp();
-  return TRUE;
-}
+BOOL CWinApp::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
 
 CWinApp* AfxGetApp() { return g_app; }
 

@@ -10,24 +10,23 @@
 #include "ui/resource.h"
 #include "watchlist/watch_list_store.h"
 
-const MessageEntry<CTailDlg> CTailDlg::kMessageMap[] = {
-    {WM_SYSCOMMAND, 0, 0, &CTailDlg::OnSysCommand},
-    {WM_PAINT, 0, 0, &CTailDlg::OnPaint},
-    {WM_QUERYDRAGICON, 0, 0, &CTailDlg::OnQueryDragIcon},
-    {WM_COMMAND, BN_CLICKED, IDC_MORE, &CTailDlg::OnMore},
-    {WM_COMMAND, CBN_SELCHANGE, IDC_FILE_COMBO, &CTailDlg::OnSelchangeFile},
-    {WM_TIMER, 0, 0, &CTailDlg::OnTimer},
-    {WM_COMMAND, BN_CLICKED, IDC_NEWLINE, &CTailDlg::OnNewline},
-    {WM_COMMAND, BN_CLICKED, IDC_TIMESTAMP, &CTailDlg::OnTimestamp},
-    {WM_DROPFILES, 0, 0, &CTailDlg::OnDropFiles},
-};
-
-CTailDlg::CTailDlg(CWnd* parent) : CDialog(IDD_MAIN_DIALOG, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
-
-BOOL CTailDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return DispatchMessageMap<CTailDlg>(kMessageMap, *this, message, wParam, lParam, result) ||
-         CDialog::OnWndMsg(message, wParam, lParam, result);
+MessageMap<CTailDlg> CTailDlg::Messages() {
+  static constexpr MessageEntry<CTailDlg> kMap[] = {
+      {WM_SYSCOMMAND, 0, 0, &CTailDlg::OnSysCommand},
+      {WM_PAINT, 0, 0, &CTailDlg::OnPaint},
+      {WM_QUERYDRAGICON, 0, 0, &CTailDlg::OnQueryDragIcon},
+      {WM_COMMAND, BN_CLICKED, IDC_MORE, &CTailDlg::OnMore},
+      {WM_COMMAND, CBN_SELCHANGE, IDC_FILE_COMBO, &CTailDlg::OnSelchangeFile},
+      {WM_TIMER, 0, 0, &CTailDlg::OnTimer},
+      {WM_COMMAND, BN_CLICKED, IDC_NEWLINE, &CTailDlg::OnNewline},
+      {WM_COMMAND, BN_CLICKED, IDC_TIMESTAMP, &CTailDlg::OnTimestamp},
+      {WM_DROPFILES, 0, 0, &CTailDlg::OnDropFiles},
+  };
+  return kMap;
 }
+
+CTailDlg::CTailDlg(CWnd* parent)
+    : MessageMapped(IDD_MAIN_DIALOG, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
 
 BOOL CTailDlg::OnInitDialog() {
   CDialog::OnInitDialog();

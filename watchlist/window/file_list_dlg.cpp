@@ -17,16 +17,14 @@ bool CanStore(const std::string& path) {
 
 }  // namespace
 
-const MessageEntry<CFileListDlg> CFileListDlg::kMessageMap[] = {
-    {WM_COMMAND, BN_CLICKED, IDC_DELETE, &CFileListDlg::OnDelete},
-};
-
-CFileListDlg::CFileListDlg() : CDialog(IDD_FILE_LIST) {}
-
-BOOL CFileListDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  return DispatchMessageMap<CFileListDlg>(kMessageMap, *this, message, wParam, lParam, result) ||
-         CDialog::OnWndMsg(message, wParam, lParam, result);
+MessageMap<CFileListDlg> CFileListDlg::Messages() {
+  static constexpr MessageEntry<CFileListDlg> kMap[] = {
+      {WM_COMMAND, BN_CLICKED, IDC_DELETE, &CFileListDlg::OnDelete},
+  };
+  return kMap;
 }
+
+CFileListDlg::CFileListDlg() : MessageMapped(IDD_FILE_LIST) {}
 
 CListBox& CFileListDlg::List() { return *static_cast<CListBox*>(GetDlgItem(IDC_FILE_LIST)); }
 

@@ -3,14 +3,12 @@
 
 #include "platform/afx.h"
 
-class CTailApp : public CWinApp {
+class CTailApp : public MessageMapped<CTailApp, CWinApp> {
  public:
   CTailApp();
   BOOL InitInstance() override;
-  BOOL OnCmdMsg(UINT id, UINT code) override;
 
- private:
-  static const MessageEntry<CTailApp> kMessageMap[];
+  static MessageMap<CTailApp> Messages();
 };
 
 extern CTailApp theApp;

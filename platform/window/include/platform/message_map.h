@@ -1,5 +1,6 @@
 // Message tables: static arrays of (message, notification code, control id, handler), one per
-// window class, searched in order by the framework's dispatch.
+// window class, searched in order by the framework's dispatch. A class with a table derives from
+// MessageMapped<itself, its base> and declares only the function that gives its table.
 #pragma once
 
 #include <span>
@@ -59,10 +60,12 @@ struct MessageEntry {
   MessageHandler<T> handler;
 };
 
+template <class T>
+using MessageMap = std::span<const MessageEntry<T>>;
+
 // Runs the first matching entry's handler; false when no entry matches.
 template <class T>
-bool DispatchMessageMap(std::span<const MessageEntry<T>> map, T& self, UINT message, WPARAM wParam,
-                        LPARAM lParam, LRESULT* result) {
+bool DispatchMessageMap(MessageMap<T> map, T& self, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   for (const MessageEntry<T>& entry : map) {
     if (entry.message != message) continue;
     if (message == WM_COMMAND &&
@@ -73,3 +76,20 @@ bool DispatchMessageMap(std::span<const MessageEntry<T>> map, T& self, UINT mess
   }
   return false;
 }
+
+// The base of T, a window class (Base a CWnd class) or the application (Base CWinApp), that has a
+// message table: a message goes to the first matching entry of T's table, and only when none
+// matches to Base's handling. T declares its table as
+//   static MessageMap<T> Messages();
+// defined beside its handlers, where the table can name them (they may be private).
+template <class T, class Base>
+class MessageMapped : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    return DispatchMessageMap<T>(T::Messages(), static_cast<T&>(*this), message, wParam, lParam, result) ||
+           Base::OnWndMsg(message, wParam, lParam, result);
+  }
+};

@@ -34,8 +34,9 @@ class CWinApp {
   HICON LoadIcon(UINT id) const;
   BOOL Enable3dControlsStatic() { return TRUE; }  // this toolkit always draws in three dimensions
 
-  // Commands that no window handled (ID_HELP) reach the application's own table.
-  virtual BOOL OnCmdMsg(UINT id, UINT code);
+  // Commands that no window handled (ID_HELP) reach the application's own table; true when an
+  // entry of it handled the command. The application has none of its own.
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   void OnHelp() {}  // no help file is installed with programs on this platform
 
   CWnd* m_pMainWnd = nullptr;

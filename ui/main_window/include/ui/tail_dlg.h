@@ -4,9 +4,11 @@
 
 #include "platform/afx.h"
 
-class CTailDlg : public CDialog {
+class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
  public:
   explicit CTailDlg(CWnd* parent = nullptr);
+
+  static MessageMap<CTailDlg> Messages();
 
   BOOL OnInitDialog() override;
 
@@ -36,11 +38,8 @@ class CTailDlg : public CDialog {
 
  protected:
   void DoDataExchange() override {}
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
-  static const MessageEntry<CTailDlg> kMessageMap[];
-
   CBrush* m_pLampBrush = nullptr;  // frames the lamp; made once, lives as long as the process
   HICON m_hIcon;
 };

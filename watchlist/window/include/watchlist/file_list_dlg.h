@@ -3,20 +3,17 @@
 
 #include "platform/afx.h"
 
-class CFileListDlg : public CDialog {
+class CFileListDlg : public MessageMapped<CFileListDlg, CDialog> {
  public:
   CFileListDlg();
+
+  static MessageMap<CFileListDlg> Messages();
 
   BOOL OnInitDialog() override;
   void OnOK() override;  // "登録": adds a file; the editor stays open
   void OnDelete();       // "削除": removes the selected file
 
- protected:
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-
  private:
-  static const MessageEntry<CFileListDlg> kMessageMap[];
-
   CListBox& List();
   void SaveList();
 };
