@@ -101,7 +101,7 @@ void ViewFirstShow(benchmark::State& state, CTailDlg* dialog) {
   SetCurFile(path.c_str());
   ReadCurrentFile();
   for (auto _ : state) {
-    dialog->GetDlgItem(IDC_TEXT)->SetWindowText("");
+    dialog->GetDlgItem(IDC_TEXT).SetWindowText("");
     QCoreApplication::processEvents();
     state.SetIterationTime(TimedShow(*dialog, state.range(0)));
   }
@@ -128,7 +128,7 @@ void ViewRepaint(benchmark::State& state, CTailDlg* dialog) {
   SetCurFile(path.c_str());
   ReadCurrentFile();
   TimedShow(*dialog, true);
-  auto* view = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(dialog->GetDlgItem(IDC_TEXT)));
+  auto* view = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(&dialog->GetDlgItem(IDC_TEXT)));
   for (auto _ : state) {
     view->viewport()->update();
     QCoreApplication::processEvents();

@@ -129,7 +129,7 @@ TEST_F(DroppedFiles, AreTakenOverEveryControlAndReportedAsCopied) {
     std::vector<std::string> expected;
     for (const int id : {IDC_TEXT, IDC_FILE_COMBO, IDC_MORE, IDC_NEWLINE, IDC_TIMESTAMP, IDOK}) {
       const std::string path = m_files / ("over-" + std::to_string(id) + ".log");
-      const DropOutcome outcome = DropOnto(window, AfxWidgetOf(dialog.GetDlgItem(id)), *FileUriList({path}));
+      const DropOutcome outcome = DropOnto(window, AfxWidgetOf(&dialog.GetDlgItem(id)), *FileUriList({path}));
       EXPECT_TRUE(outcome.entered) << id;
       EXPECT_TRUE(outcome.dropped) << id;
       // Offered copy, move and link, a move is what a source proposes by default; the files

@@ -42,8 +42,8 @@ class Editor {
   explicit Editor(QWidget* window) : m_window(window), m_dialog(dynamic_cast<WindowBinding&>(*window).Wnd()) {}
 
   QWidget* Window() const { return m_window; }
-  QWidget* Control(int id) const { return AfxWidgetOf(m_dialog.GetDlgItem(id)); }
-  CListBox& List() const { return *static_cast<CListBox*>(m_dialog.GetDlgItem(IDC_FILE_LIST)); }
+  QWidget* Control(int id) const { return AfxWidgetOf(&m_dialog.GetDlgItem(id)); }
+  CListBox& List() const { return m_dialog.GetDlgItem<CListBox>(IDC_FILE_LIST); }
 
   std::vector<std::string> Items() const {
     std::vector<std::string> items;
@@ -92,7 +92,7 @@ class FileListEditor : public ProgramTest {
       body(editor);
       if (window->isVisible()) editor.Close();
     });
-    Click(AfxWidgetOf(main.GetDlgItem(IDC_MORE)));
+    Click(AfxWidgetOf(&main.GetDlgItem(IDC_MORE)));
     EXPECT_TRUE(opened);
   }
 

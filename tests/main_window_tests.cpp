@@ -24,7 +24,7 @@ namespace {
 
 class MainWindow : public ProgramTest {};
 
-QWidget* Widget(CWnd& dialog, int id) { return AfxWidgetOf(dialog.GetDlgItem(id)); }
+QWidget* Widget(CWnd& dialog, int id) { return AfxWidgetOf(&dialog.GetDlgItem(id)); }
 
 // ---- Template ----
 
@@ -64,7 +64,7 @@ TEST_F(MainWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
         EXPECT_EQ(control->height(), expected.height());
       }
       if (row.id != IDC_FILE_COMBO && row.id != IDC_TEXT) {
-        EXPECT_EQ(dialog.GetDlgItem(row.id)->GetWindowText(), row.text);
+        EXPECT_EQ(dialog.GetDlgItem(row.id).GetWindowText(), row.text);
       }
       // Tab walks the controls in template order.
       QWidget* focus = QApplication::focusWidget();
@@ -103,11 +103,11 @@ TEST_F(MainWindow, TextViewIsReadOnlyUnwrappedWithItsScrollBarOnTheLeft) {
     EXPECT_LT(shown->mapTo(view, QPoint(0, 0)).x(), view->width() / 2);
 
     // Enter in the view changes nothing and does not end the window; Tab moves on.
-    dialog.GetDlgItem(IDC_TEXT)->SetWindowText("a\r\nb\r\n");
+    dialog.GetDlgItem(IDC_TEXT).SetWindowText("a\r\nb\r\n");
     view->setFocus();
     PressKey(view, Qt::Key_Return);
     EXPECT_TRUE(dialog.HasWindow());
-    EXPECT_EQ(dialog.GetDlgItem(IDC_TEXT)->GetWindowText(), "a\r\nb\r\n");
+    EXPECT_EQ(dialog.GetDlgItem(IDC_TEXT).GetWindowText(), "a\r\nb\r\n");
     PressKey(view, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), Widget(dialog, IDC_MORE));
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);

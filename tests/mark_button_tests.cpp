@@ -70,7 +70,7 @@ class MarkButtons : public ProgramTest {
   ScopedTimeZone m_zone{"JST-9"};
 
   static QPushButton* Button(CTailDlg& dialog, int id) {
-    auto* button = qobject_cast<QPushButton*>(AfxWidgetOf(dialog.GetDlgItem(id)));
+    auto* button = qobject_cast<QPushButton*>(AfxWidgetOf(&dialog.GetDlgItem(id)));
     EXPECT_NE(button, nullptr);
     return button;
   }

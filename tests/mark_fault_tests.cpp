@@ -47,7 +47,7 @@ class MarkFaults : public ProgramTest {
   }
 
   static QPushButton* Button(CTailDlg& dialog, int id) {
-    return qobject_cast<QPushButton*>(AfxWidgetOf(dialog.GetDlgItem(id)));
+    return qobject_cast<QPushButton*>(AfxWidgetOf(&dialog.GetDlgItem(id)));
   }
 
   // Clicks the button and gives the texts of the boxes that opened meanwhile, each answered OK.

@@ -1,13 +1,18 @@
 // The application object and modal dialogs built from templates: placement in dialog units, tab
 // order, texts and styles, keys, ending, ownership and message dispatch.
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+
+#include <functional>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -93,7 +98,7 @@ TEST_F(Dialog, ShowsTheTemplatesTextsAndStyles) {
     EXPECT_TRUE(ok->isDefault());
     EXPECT_FALSE(other->isDefault());
     EXPECT_EQ(other->text(), QStringLiteral("ほか"));
-    EXPECT_EQ(dialog.GetDlgItem(IDC_OTHER)->GetWindowText(), "ほか");
+    EXPECT_EQ(dialog.GetDlgItem(IDC_OTHER).GetWindowText(), "ほか");
     EXPECT_EQ(qobject_cast<QGroupBox*>(dialog.Widget(IDC_FRAME))->title(), QStringLiteral("枠"));
     auto* note = qobject_cast<QLabel*>(dialog.Widget(IDC_NOTE));
     EXPECT_EQ(note->text(), QStringLiteral("メモ <b>&"));
@@ -116,12 +121,12 @@ TEST_F(Dialog, ShowsTheTemplatesTextsAndStyles) {
 TEST_F(Dialog, ReadOnlyViewKeepsEnterUnchangedAndPassesTabOn) {
   ProbeDialog dialog;
   const int result = RunModal(dialog, [&] {
-    dialog.GetDlgItem(IDC_VIEW)->SetWindowText("一行目\r\n二行目");
+    dialog.GetDlgItem(IDC_VIEW).SetWindowText("一行目\r\n二行目");
     dialog.Widget(IDC_VIEW)->setFocus();
     PressKey(QApplication::focusWidget(), Qt::Key_Return);
     PressKey(QApplication::focusWidget(), Qt::Key_Enter);
     EXPECT_TRUE(dialog.Widget()->isVisible()) << "Enter in the view does not press the default button";
-    EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW)->GetWindowText(), "一行目\r\n二行目");
+    EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW).GetWindowText(), "一行目\r\n二行目");
     PressKey(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(FocusedControl(dialog), IDC_OTHER);
     dialog.EndDialog(IDCANCEL);
@@ -224,18 +229,55 @@ TEST_F(Dialog, ModalChildIsCentredOverItsOwnerWhichIsDisabledMeanwhile) {
   });
 }
 
-TEST_F(Dialog, GetDlgItemFindsTheRunningDialogsControls) {
+TEST_F(Dialog, GetDlgItemGivesEachControlOfTheRunningDialogAsItsClass) {
   ProbeDialog dialog;
-  EXPECT_EQ(dialog.GetDlgItem(IDC_VIEW), nullptr) << "no controls before the window exists";
   RunModal(dialog, [&] {
-    ASSERT_NE(dialog.GetDlgItem(IDC_VIEW), nullptr);
-    EXPECT_NE(dynamic_cast<CComboBox*>(dialog.GetDlgItem(IDC_SORTED_COMBO)), nullptr);
-    EXPECT_NE(dynamic_cast<CListBox*>(dialog.GetDlgItem(IDC_SORTED_LIST)), nullptr);
-    EXPECT_NE(dynamic_cast<CEdit*>(dialog.GetDlgItem(IDC_VIEW)), nullptr);
-    EXPECT_EQ(dialog.GetDlgItem(4242), nullptr);
+    EXPECT_NE(qobject_cast<QComboBox*>(AfxWidgetOf(&dialog.GetDlgItem<CComboBox>(IDC_SORTED_COMBO))), nullptr);
+    EXPECT_NE(qobject_cast<QListWidget*>(AfxWidgetOf(&dialog.GetDlgItem<CListBox>(IDC_SORTED_LIST))), nullptr);
+    EXPECT_NE(qobject_cast<QPlainTextEdit*>(AfxWidgetOf(&dialog.GetDlgItem<CEdit>(IDC_VIEW))), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(IDC_OTHER).GetWindowText(), "ほか") << "any class, as a CWnd";
     dialog.EndDialog(IDOK);
   });
 }
+
+// Asking for a control that is not there is a programming error: the framework names it and
+// ends the program, rather than hand back a pointer to nothing.
+struct MisuseCase {
+  const char* name;
+  bool running;  // the dialog's window exists when it is asked
+  std::function<void(ProbeDialog&)> ask;
+  const char* report;
+};
+
+void PrintTo(const MisuseCase& row, std::ostream* out) { *out << row.name; }
+
+class DlgItemMisuse : public PlatformTest, public ::testing::WithParamInterface<MisuseCase> {};
+
+TEST_P(DlgItemMisuse, IsReportedAndEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // the toolkit runs threads of its own
+  const MisuseCase& row = GetParam();
+  ProbeDialog dialog;
+  if (!row.running) {
+    EXPECT_DEATH(row.ask(dialog), row.report);
+    return;
+  }
+  RunModal(dialog, [&] {
+    EXPECT_DEATH(row.ask(dialog), row.report);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+static_assert(IDC_VIEW == 104, "the reports below name it");
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DlgItemMisuse,
+    ::testing::Values(
+        MisuseCase{"IdTheTemplateLacks", true, [](ProbeDialog& d) { d.GetDlgItem(4242); },
+                   "GetDlgItem\\(4242\\): the window .* has no control with this id"},
+        MisuseCase{"ControlOfAnotherClass", true, [](ProbeDialog& d) { d.GetDlgItem<CComboBox>(IDC_VIEW); },
+                   "GetDlgItem<CComboBox>\\(104\\): the control is a CEdit"},
+        MisuseCase{"WindowNotCreated", false, [](ProbeDialog& d) { d.GetDlgItem<CEdit>(IDC_VIEW); },
+                   "GetDlgItem\\(104\\) on a window that is not created"}),
+    [](const ::testing::TestParamInfo<MisuseCase>& info) { return std::string(info.param.name); });
 
 // "[*]" is the toolkit's mark of a modified window; a title naming such a path shows it as is.
 TEST_F(Dialog, TitleShowsWhatWasSetAlsoWithTheModifiedMarkInIt) {

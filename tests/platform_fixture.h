@@ -79,10 +79,10 @@ class ProbeDialog : public MessageMapped<ProbeDialog, CDialog> {
 
   template <class T>
   T& Item(int id) const {
-    return *static_cast<T*>(GetDlgItem(id));
+    return GetDlgItem<T>(id);
   }
   QWidget* Widget() const { return AfxWidgetOf(this); }
-  QWidget* Widget(int id) const { return AfxWidgetOf(GetDlgItem(id)); }
+  QWidget* Widget(int id) const { return AfxWidgetOf(&GetDlgItem(id)); }
   int Count(int id, UINT code) const;
 
   using CWnd::Default;

@@ -254,7 +254,7 @@ TEST_F(Painting, AControlThatChangesRepaintsItselfWithoutAPaintOfTheWindow) {
   RunSettled(dialog, [&] {
     const ControlPaints controls(dialog.Widget());
     const int paints = dialog.paints;
-    dialog.GetDlgItem(IDC_OTHER)->SetWindowText("べつ");
+    dialog.GetDlgItem(IDC_OTHER).SetWindowText("べつ");
     ASSERT_TRUE(WaitFor([&] { return controls.count > 0; }));
     ProcessEventsFor(100);
     EXPECT_EQ(dialog.paints, paints);

@@ -157,7 +157,7 @@ class Soak : public ::testing::Test {
     });
   }
 
-  static std::string ViewText(CTailDlg& dialog) { return dialog.GetDlgItem(IDC_TEXT)->GetWindowText(); }
+  static std::string ViewText(CTailDlg& dialog) { return dialog.GetDlgItem(IDC_TEXT).GetWindowText(); }
 
   TempDir m_settings;
   TempDir m_files;
@@ -178,7 +178,7 @@ TEST_F(Soak, FastWriterIsFollowedWhileTheWindowKeepsAnswering) {
   qint64 worstTimer = 0, worstKey = 0;
   int keys = 0;
   RunOn(path, [&](CTailDlg& dialog) {
-    LatencyProbe probe(AfxWidgetOf(dialog.GetDlgItem(IDC_TEXT)));
+    LatencyProbe probe(AfxWidgetOf(&dialog.GetDlgItem(IDC_TEXT)));
     const pid_t writer = StartWriter(path, chunk, kPeriodMs, seconds);
     ASSERT_GT(writer, 0);
     QElapsedTimer clock;

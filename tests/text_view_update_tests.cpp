@@ -26,8 +26,8 @@ namespace {
 class MainTemplateDialog : public CDialog {
  public:
   MainTemplateDialog() : CDialog(IDD_MAIN_DIALOG) {}
-  CWnd& View() const { return *GetDlgItem(IDC_TEXT); }
-  QPlainTextEdit* Edit() const { return qobject_cast<QPlainTextEdit*>(AfxWidgetOf(GetDlgItem(IDC_TEXT))); }
+  CWnd& View() const { return GetDlgItem(IDC_TEXT); }
+  QPlainTextEdit* Edit() const { return qobject_cast<QPlainTextEdit*>(AfxWidgetOf(&GetDlgItem(IDC_TEXT))); }
 };
 
 // Everything of the view that a user or the program can observe.

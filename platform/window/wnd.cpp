@@ -1,6 +1,12 @@
 #include "platform/wnd.h"
 
+#include <cxxabi.h>
+
 #include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/menu.h"
 #include "platform/message_box.h"
@@ -37,7 +43,34 @@ void CWnd::SetWindowText(const char* text) {
 
 std::string CWnd::GetWindowText() const { return m_binding ? m_binding->Text() : std::string(); }
 
-CWnd* CWnd::GetDlgItem(int id) const { return m_binding ? m_binding->FindChild(id) : nullptr; }
+namespace {
+
+// "CComboBox" for the class's type name.
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
+  return status == 0 && name ? name.get() : type.name();
+}
+
+[[noreturn]] void Abort(const std::string& report) {
+  std::fprintf(stderr, "%s\n", report.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+CWnd& CWnd::DlgItem(int id) const {
+  const std::string call = "GetDlgItem(" + std::to_string(id) + ")";
+  if (!m_binding) Abort(call + " on a window that is not created");
+  if (CWnd* item = m_binding->FindChild(id)) return *item;
+  Abort(call + ": the window \"" + GetWindowText() + "\" has no control with this id");
+}
+
+void CWnd::ReportWrongClass(int id, const CWnd& item, const std::type_info& asked) const {
+  Abort("GetDlgItem<" + ClassName(asked) + ">(" + std::to_string(id) + "): the control is a " +
+        ClassName(typeid(item)) + " in the window \"" + GetWindowText() + "\"");
+}
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL) {
   if (!m_binding) return;

@@ -26,12 +26,12 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
 }
 
 void CTailDlg::ShowSnapshot() {
-  CWnd* view = GetDlgItem(IDC_TEXT);
-  view->SetWindowText(g_textBuf);
+  CEdit& view = GetDlgItem<CEdit>(IDC_TEXT);
+  view.SetWindowText(g_textBuf);
   // Past the end of any snapshot the buffer can hold, so the caret lands at the end with
   // nothing selected.
-  view->SendMessage(EM_SETSEL, kTextBufferBytes, kTextBufferBytes);
-  view->SendMessage(EM_SCROLLCARET);
+  view.SetSel(static_cast<int>(kTextBufferBytes), static_cast<int>(kTextBufferBytes));
+  view.ScrollCaret();
   char title[1024];
   FormatTitle(title, sizeof title, kTitlePrefix, g_lastSize, g_curFile);
   SetWindowText(title);
@@ -51,11 +51,11 @@ void CTailDlg::OnTimer(UINT) {
 }
 
 void CTailDlg::OnSelchangeFile() {
-  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
-  const int item = selector->GetCurSel();
+  CComboBox& selector = GetDlgItem<CComboBox>(IDC_FILE_COMBO);
+  const int item = selector.GetCurSel();
   char path[kPathBufferBytes];
   // An item too long for the buffer is refused like no selection, never cut.
-  if (item != CB_ERR && selector->GetLBText(item, path, sizeof path) != CB_ERR) {
+  if (item != CB_ERR && selector.GetLBText(item, path, sizeof path) != CB_ERR) {
     SaveCurFile(path);
     SetCurFile(path);
   }

@@ -30,10 +30,10 @@ int ProgramTest::RunMainWindow(CTailDlg& dialog, const std::function<void()>& bo
 }
 
 CComboBox& ProgramTest::Selector(CTailDlg& dialog) {
-  return *static_cast<CComboBox*>(dialog.GetDlgItem(IDC_FILE_COMBO));
+  return dialog.GetDlgItem<CComboBox>(IDC_FILE_COMBO);
 }
 
-CWnd& ProgramTest::View(CTailDlg& dialog) { return *dialog.GetDlgItem(IDC_TEXT); }
+CWnd& ProgramTest::View(CTailDlg& dialog) { return dialog.GetDlgItem(IDC_TEXT); }
 
 std::vector<std::string> ProgramTest::Items(CTailDlg& dialog) {
   std::vector<std::string> items;

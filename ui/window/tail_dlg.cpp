@@ -44,17 +44,17 @@ BOOL CTailDlg::OnInitDialog() {
 
   DragAcceptFiles(TRUE);
 
-  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
-  for (const std::string& path : LoadWatchList()) selector->AddString(path.c_str());
-  RestoreCurFile(*selector);
+  CComboBox& selector = GetDlgItem<CComboBox>(IDC_FILE_COMBO);
+  for (const std::string& path : LoadWatchList()) selector.AddString(path.c_str());
+  RestoreCurFile(selector);
 
   // A file named on the command line wins over the restored one; it joins the selector only.
   char argument[kPathBufferBytes];
   GetArg(GetCommandLineA(), argument, 2);
   if (argument[0] != '\0' && SetCurFile(argument)) {
-    if (selector->FindStringExact(-1, argument) == CB_ERR) selector->AddString(argument);
-    const int item = selector->FindStringExact(-1, argument);
-    if (item != CB_ERR) selector->SetCurSel(item);
+    if (selector.FindStringExact(-1, argument) == CB_ERR) selector.AddString(argument);
+    const int item = selector.FindStringExact(-1, argument);
+    if (item != CB_ERR) selector.SetCurSel(item);
   }
 
   // Made once for the process and kept until it ends, as every refresh reuses them.

@@ -8,7 +8,7 @@
 #include "watchlist/watch_list_store.h"
 
 void CTailDlg::OnDropFiles(HDROP drop) {
-  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
+  CComboBox& selector = GetDlgItem<CComboBox>(IDC_FILE_COMBO);
   const UINT count = DragQueryFile(drop, kDragQueryCount, nullptr, 0);
   char name[2048];
   char last[kPathBufferBytes];
@@ -21,8 +21,8 @@ void CTailDlg::OnDropFiles(HDROP drop) {
     if (length >= kPathBufferBytes) continue;
     std::memcpy(last, name, length + 1);
     anyName = true;
-    if (selector->FindStringExact(-1, name) == CB_ERR) {
-      selector->AddString(name);
+    if (selector.FindStringExact(-1, name) == CB_ERR) {
+      selector.AddString(name);
       // Numbered after the stored list as it stands, not after the selector, which can list more
       // (a command-line file is listed but not stored): numbering from the selector would put
       // the entry behind the end marker, where the next load does not see it. Counting anew for
@@ -34,8 +34,8 @@ void CTailDlg::OnDropFiles(HDROP drop) {
   // A drop of nothing usable changes nothing.
   if (!anyName) return;
 
-  const int item = selector->FindStringExact(-1, last);
-  if (item != CB_ERR) selector->SetCurSel(item);
+  const int item = selector.FindStringExact(-1, last);
+  if (item != CB_ERR) selector.SetCurSel(item);
   ResetSnapshotState();
   SetCurFile(last);
 }

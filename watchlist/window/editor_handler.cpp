@@ -7,8 +7,8 @@
 void CTailDlg::OnMore() {
   CFileListDlg editor;
   editor.DoModal();
-  auto* selector = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_COMBO));
-  selector->ResetContent();
-  for (const std::string& path : LoadWatchList()) selector->AddString(path.c_str());
-  RestoreCurFile(*selector);
+  CComboBox& selector = GetDlgItem<CComboBox>(IDC_FILE_COMBO);
+  selector.ResetContent();
+  for (const std::string& path : LoadWatchList()) selector.AddString(path.c_str());
+  RestoreCurFile(selector);
 }

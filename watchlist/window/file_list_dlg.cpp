@@ -26,7 +26,7 @@ MessageMap<CFileListDlg> CFileListDlg::Messages() {
 
 CFileListDlg::CFileListDlg() : MessageMapped(IDD_FILE_LIST) {}
 
-CListBox& CFileListDlg::List() { return *static_cast<CListBox*>(GetDlgItem(IDC_FILE_LIST)); }
+CListBox& CFileListDlg::List() { return GetDlgItem<CListBox>(IDC_FILE_LIST); }
 
 BOOL CFileListDlg::OnInitDialog() {
   CDialog::OnInitDialog();

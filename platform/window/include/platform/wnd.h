@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/afx_types.h"
 #include "platform/message_map.h"
@@ -24,7 +25,15 @@ class CWnd {
   void SetWindowText(const char* text);
   std::string GetWindowText() const;
 
-  CWnd* GetDlgItem(int id) const;
+  // The control with this id, as the control class its template gives it (CWnd: whatever its
+  // class). Asking before the window is created, for an id it lacks or for another class is a
+  // programming error: it is reported on standard error and the program aborts.
+  template <class Control = CWnd>
+  Control& GetDlgItem(int id) const {
+    CWnd& item = DlgItem(id);
+    if (auto* control = dynamic_cast<Control*>(&item)) return *control;
+    ReportWrongClass(id, item, typeid(Control));
+  }
 
   // WM_TIMER about every `elapse` ms until KillTimer or the window ends; ticks never pile up.
   // A second call with the same id restarts that timer.
@@ -67,6 +76,8 @@ class CWnd {
     LPARAM lParam = 0;
   };
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  CWnd& DlgItem(int id) const;
+  [[noreturn]] void ReportWrongClass(int id, const CWnd& item, const std::type_info& asked) const;
 
   WindowBinding* m_binding = nullptr;
   CurrentMessage m_current;
