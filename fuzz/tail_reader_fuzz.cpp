@@ -5,36 +5,19 @@
 // Input: buffer size (2 bytes), repeat count (1 byte), window start (2 bytes), read limit
 // (1 byte), encoding (1 byte), locale codeset (1 byte), then the file's body. The body is repeated
 // (up to 16 times) so that small inputs also make lines longer than a piece.
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "fuzz/fuzz_input.h"
-#include "tail/byte_source.h"
 #include "tail/snapshot_text.h"
 #include "tail/tail_reader.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/tail_reference.h"
 
 namespace {
 
 constexpr size_t kMaxFileBytes = 9000;  // room for two lines longer than a piece
 
-// The file's bytes, read as the reader reads a file.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string_view bytes) : m_bytes(bytes) {}
-  ssize_t ReadAt(int64_t offset, char* into, size_t size) override {
-    if (offset < 0 || static_cast<uint64_t>(offset) >= m_bytes.size()) return 0;
-    const size_t count = std::min(size, m_bytes.size() - static_cast<size_t>(offset));
-    std::memcpy(into, m_bytes.data() + offset, count);
-    return static_cast<ssize_t>(count);
-  }
-
- private:
-  std::string_view m_bytes;
-};
 
 // Any value a file's kept state can hold, Undecided most often.
 TextEncoding EncodingFrom(uint8_t byte) {

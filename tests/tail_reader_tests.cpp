@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include "tail/file_status.h"
+#include "tail/snapshot_text.h"
 #include "tail/tail_reader.h"
 #include "tail/text_encoding.h"
 #include "tail/title.h"
 #include "tests/support/encoded_text.h"
+#include "tests/support/memory_source.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/temp_dir.h"
 
@@ -267,7 +269,12 @@ void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 class EncodingRule : public testing::TestWithParam<DetectCase> {};
 
 TEST_P(EncodingRule, ChoosesTheEncodingTheTextIsValidIn) {
-  EXPECT_EQ(DetectEncoding(GetParam().text, GetParam().codeset), GetParam().encoding);
+  const std::string& text = GetParam().text;
+  MemorySource file(text);
+  TextEncoding encoding = TextEncoding::Undecided;
+  std::vector<char> buffer(kTextBufferBytes);
+  BuildSnapshot(file, 0, static_cast<int64_t>(text.size()), encoding, GetParam().codeset, buffer.data(), buffer.size());
+  EXPECT_EQ(encoding, GetParam().encoding);
 }
 
 const std::string kBoth = Encoded("テスト\n", "EUC-JP");  // as CP932: half-width katakana

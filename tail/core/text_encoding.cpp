@@ -2,25 +2,11 @@
 
 #include <strings.h>
 
-#include "tail/text_units.h"
-
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
-
-// Whether text is valid as Parse reads it, an unfinished character at its very end allowed.
-bool ValidAs(TextUnit (*parse)(const unsigned char*, size_t), std::string_view text) {
-  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = at + text.size();
-  while (at < end) {
-    const TextUnit unit = parse(at, static_cast<size_t>(end - at));
-    if (unit.kind == TextUnit::kInvalid) return false;
-    at += unit.length;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -47,13 +33,4 @@ TextEncoding ChooseEncoding(const TextEvidence& evidence, const char* codeset) {
   if (evidence.eucJp) return TextEncoding::EucJp;
   if (evidence.cp932) return TextEncoding::Cp932;
   return TextEncoding::Utf8;
-}
-
-TextEncoding DetectEncoding(std::string_view text, const char* codeset) {
-  TextEvidence evidence;
-  for (const char c : text) evidence.ascii = evidence.ascii && static_cast<unsigned char>(c) < 0x80;
-  evidence.utf8 = ValidAs(Utf8Unit, text);
-  evidence.eucJp = ValidAs(EucJpUnit, text);
-  evidence.cp932 = ValidAs(Cp932Unit, text);
-  return ChooseEncoding(evidence, codeset);
 }

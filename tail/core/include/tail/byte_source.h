@@ -1,5 +1,5 @@
-// Where a snapshot's bytes come from: the file, or anything else that reads like one (the fuzz
-// target reads from memory).
+// Where a snapshot's bytes come from: the file, or anything else that reads like one (tests and
+// fuzzing read from memory the same way).
 #pragma once
 
 #include <sys/types.h>

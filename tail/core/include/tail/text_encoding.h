@@ -28,6 +28,3 @@ struct TextEvidence {
 // EUC-JP and CP932 that is valid; if both are, the locale's codeset decides for EUC-JP, else
 // CP932; if neither is, UTF-8, whose invalid bytes then show as U+FFFD.
 TextEncoding ChooseEncoding(const TextEvidence& evidence, const char* codeset);
-
-// The same rule over a whole text (the part of the snapshot after its partial first line).
-TextEncoding DetectEncoding(std::string_view text, const char* codeset);
