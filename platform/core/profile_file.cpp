@@ -78,12 +78,10 @@ struct ProfileFile::Cache {
 ProfileFile::ProfileFile(std::string path)
     : m_path(std::move(path)), m_cache(std::make_unique<Cache>()) {}
 ProfileFile::~ProfileFile() = default;
-ProfileFile::ProfileFile(ProfileFile&&) noexcept = default;
-ProfileFile& ProfileFile::operator=(ProfileFile&&) noexcept = default;
 
 // One stat() tells whether the parsed copy still holds; only a changed file is read again.
 void ProfileFile::RefreshCache() const {
-  if (!m_cache) m_cache = std::make_unique<Cache>();  // after being moved from
+  if (!m_cache) m_cache = std::make_unique<Cache>();  // a write let go of it
   struct stat status {};
   if (stat(m_path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     m_cache->Clear();

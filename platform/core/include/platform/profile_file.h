@@ -28,8 +28,6 @@ class ProfileFile {
  public:
   explicit ProfileFile(std::string path);
   ~ProfileFile();
-  ProfileFile(ProfileFile&&) noexcept;
-  ProfileFile& operator=(ProfileFile&&) noexcept;
 
   const std::string& path() const { return m_path; }
 
