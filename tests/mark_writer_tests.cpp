@@ -27,6 +27,15 @@ constexpr std::time_t kNow = 1003104303;
 const std::string kLineAtNow = "---- 2001/10/15 09:05:03 " + std::string(41, '-');
 
 
+enum ByteOrder { kUtf16Le, kUtf16Be };
+
+// ASCII text in UTF-16.
+std::string Utf16(ByteOrder order, const std::string& ascii) {
+  std::string units;
+  for (const char c : ascii) units += order == kUtf16Le ? std::string{c, '\0'} : std::string{'\0', c};
+  return units;
+}
+
 std::string TimeLineAt(std::time_t t) {
   std::tm local{};
   localtime_r(&t, &local);
@@ -67,6 +76,12 @@ TEST_F(MarkWriter, AppendsMarkBytesAfterWhatTheFileHolds) {
       {"time mark joins an open last line", "a", true, "a" + kLineAtNow + "\r\n"},
       {"missing file holds only the blank mark", std::nullopt, false, "\r\n"},
       {"missing file holds only the time mark", std::nullopt, true, kLineAtNow + "\r\n"},
+      {"UTF-16LE log takes the time mark in UTF-16LE", "\xFF\xFE" + Utf16(kUtf16Le, "a\r\n"), true,
+       "\xFF\xFE" + Utf16(kUtf16Le, "a\r\n" + kLineAtNow + "\r\n")},
+      {"UTF-16BE log takes the blank mark in UTF-16BE", "\xFE\xFF" + Utf16(kUtf16Be, "a\r\n"), false,
+       "\xFE\xFF" + Utf16(kUtf16Be, "a\r\n\r\n")},
+      {"UTF-8 log with a byte-order mark takes the bytes as they are", "\xEF\xBB\xBF" "a\r\n", false,
+       "\xEF\xBB\xBF" "a\r\n\r\n"},
   };
   int i = 0;
   for (const Row& row : rows) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string FormatTimeLine(const std::tm& localTime) {
@@ -28,6 +29,41 @@ MarkOutcome WriteWhole(int fd, const std::string& mark) {
   return {};
 }
 
+// A log that starts with a UTF-16 byte-order mark takes its mark in UTF-16 too, in the mark's
+// byte order: its bytes as they are would read, in every program that reads the log, as other
+// characters. Other logs take the bytes as they are, which read the same in every encoding the
+// program reads that is not UTF-16. What cannot be read (a file that may only be written) is taken
+// for such a log.
+enum class MarkEncoding { kBytes, kUtf16Le, kUtf16Be };
+
+MarkEncoding EncodingOfLog(const char* path, int appendFd) {
+  struct stat appended {};
+  if (fstat(appendFd, &appended) != 0 || !S_ISREG(appended.st_mode) || appended.st_size < 2)
+    return MarkEncoding::kBytes;
+  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return MarkEncoding::kBytes;
+  struct stat read {};
+  unsigned char bom[2];
+  // Only the file the mark goes to: the path may name another one by now.
+  const bool same = fstat(fd, &read) == 0 && read.st_dev == appended.st_dev && read.st_ino == appended.st_ino;
+  const bool got = same && pread(fd, bom, sizeof bom, 0) == static_cast<ssize_t>(sizeof bom);
+  close(fd);
+  if (got && bom[0] == 0xFF && bom[1] == 0xFE) return MarkEncoding::kUtf16Le;
+  if (got && bom[0] == 0xFE && bom[1] == 0xFF) return MarkEncoding::kUtf16Be;
+  return MarkEncoding::kBytes;
+}
+
+// The mark, which is ASCII, in the log's encoding.
+std::string Encoded(const std::string& mark, MarkEncoding encoding) {
+  if (encoding == MarkEncoding::kBytes) return mark;
+  std::string units;
+  for (const char c : mark) {
+    units += encoding == MarkEncoding::kUtf16Le ? c : '\0';
+    units += encoding == MarkEncoding::kUtf16Le ? '\0' : c;
+  }
+  return units;
+}
+
 }  // namespace
 
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
@@ -40,7 +76,8 @@ MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
   if (withTime && localtime_r(&now, &localTime) == nullptr)
     outcome = WriteFailure(errno);  // a time beyond the calendar: there is no line to write
   else
-    outcome = WriteWhole(fd, (withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n");
+    outcome = WriteWhole(fd, Encoded((withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n",
+                                     EncodingOfLog(path, fd)));
 
   // Some file systems report a failed write-back only here; that is a lost mark too.
   if (close(fd) != 0 && outcome.failure == MarkOutcome::Failure::None) outcome = WriteFailure(errno);

@@ -17,6 +17,7 @@ struct MarkOutcome {
 
 // Appends CR LF (withTime false) or the time line of `now` in local time and CR LF (withTime true)
 // to path, opened for appending (created with mode 0666 & ~umask when missing) and closed again.
+// A file that starts with a UTF-16 byte-order mark gets the mark in UTF-16, in that byte order.
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now);
 
 // The text the user sees for an outcome, or "" when nothing is shown (success, or an open failure
