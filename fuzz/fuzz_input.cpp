@@ -39,6 +39,18 @@ void WriteScratchFile(const std::string& path, std::string_view bytes) {
   close(fd);
 }
 
+std::string ReadScratchFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("open scratch file", path);
+  std::string bytes;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  if (got < 0) Fail("read scratch file", path);
+  return bytes;
+}
+
 void Fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "property failed: %s\n%s\n", what, detail.c_str());
   std::abort();

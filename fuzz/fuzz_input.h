@@ -41,6 +41,8 @@ const std::string& ScratchFolder();
 
 // Writes bytes to path, replacing what it held.
 void WriteScratchFile(const std::string& path, std::string_view bytes);
+// The bytes of a file this process wrote.
+std::string ReadScratchFile(const std::string& path);
 
 // A property of the code under test does not hold: say which and stop, so the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const std::string& detail = "");

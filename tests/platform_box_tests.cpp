@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/profile_file.h"
 #include "tests/platform_fixture.h"
 #include "tests/support/file_dialog_answer.h"
 
@@ -138,7 +139,9 @@ TEST_F(Profile, ReadsTheDefaultUntilWrittenInTheFileNamedAfterTheExecutable) {
   EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", "既定"), "/tmp/ぬれほ.log");
   EXPECT_EQ(app->GetProfileString("watch", "file000", "既定"), "/tmp/ぬれほ.log") << "names ignore case";
   EXPECT_TRUE(app->WriteProfileString("WATCH", "FILE000", "/tmp/b.log"));
-  EXPECT_TRUE(app->WriteProfileStrings("WATCH", {{"FILE001", "/tmp/c.log"}, {"CUR_FILE", ""}}));
+  // The file itself, for several keys in one write.
+  const std::pair<std::string, std::string> entries[] = {{"FILE001", "/tmp/c.log"}, {"CUR_FILE", ""}};
+  EXPECT_TRUE(app->Profile().WriteStrings("WATCH", entries));
   EXPECT_EQ(app->GetProfileString("WATCH", "FILE000", "既定"), "/tmp/b.log");
   EXPECT_EQ(app->GetProfileString("WATCH", "FILE001", "既定"), "/tmp/c.log");
   EXPECT_EQ(app->GetProfileString("WATCH", "CUR_FILE", "既定"), "") << "an empty value is not an absent one";

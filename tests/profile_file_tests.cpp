@@ -108,6 +108,19 @@ TEST(ProfileFileRead, ParsesLikeAWindowsIniReader) {
   }
 }
 
+// For a caller that writes a value back: the value as the capped read sees it (blanks trimmed,
+// quotes removed), but not cut.
+TEST(ProfileFileRead, WholeReadGivesTheValueUncut) {
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const std::string megabyte(1 << 20, 'x');
+  WriteBytes(path, "[s]\nk= \" " + megabyte + " \" \nj=short\n");
+  const ProfileFile reader(path);
+  EXPECT_EQ(reader.GetWholeString("s", "k", kDefault), " " + megabyte + " ");
+  EXPECT_EQ(reader.GetWholeString("S", "J", kDefault), "short");
+  EXPECT_EQ(reader.GetWholeString("s", "missing", kDefault), kDefault);
+}
+
 TEST(ProfileFileRead, MissingOrUnreadableFileGivesDefault) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder.INI");

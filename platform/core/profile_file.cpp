@@ -97,9 +97,18 @@ void ProfileFile::RefreshCache() const {
 
 std::string ProfileFile::GetString(std::string_view section, std::string_view key,
                                    std::string_view defaultValue) const {
-  RefreshCache();
-  const std::optional<std::string_view> value = m_cache->index.Find(section, key);
+  const std::optional<std::string_view> value = Find(section, key);
   return std::string(value ? value->substr(0, kMaxValueBytes) : defaultValue);
+}
+
+std::string ProfileFile::GetWholeString(std::string_view section, std::string_view key,
+                                        std::string_view defaultValue) const {
+  return std::string(Find(section, key).value_or(defaultValue));
+}
+
+std::optional<std::string_view> ProfileFile::Find(std::string_view section, std::string_view key) const {
+  RefreshCache();
+  return m_cache->index.Find(section, key);
 }
 
 bool ProfileFile::WriteString(std::string_view section, std::string_view key,

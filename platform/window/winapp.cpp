@@ -71,11 +71,6 @@ BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const c
   return Profile().WriteString(section ? section : "", entry ? entry : "", value ? value : "");
 }
 
-BOOL CWinApp::WriteProfileStrings(const char* section,
-                                  const std::vector<std::pair<std::string, std::string>>& entries) {
-  return Profile().WriteStrings(section ? section : "", entries);
-}
-
 HICON CWinApp::LoadIcon(UINT id) const { return IconFromResource(static_cast<int>(id)); }
 
 BOOL CWinApp::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ class ProfileFile {
   // file of more than 64 MiB is not read).
   std::string GetString(std::string_view section, std::string_view key,
                         std::string_view defaultValue) const;
+  // The same without the cap: the whole value, for a caller that writes it back as it is, so
+  // that a value longer than any read for use is never cut.
+  std::string GetWholeString(std::string_view section, std::string_view key,
+                             std::string_view defaultValue) const;
 
   // Adds or replaces key in section, creating the section, the file and its folder as needed.
   // False when it could not be written (also when another process kept the lock), or when the
@@ -53,6 +58,8 @@ class ProfileFile {
   struct Cache;  // the parsed file and the stat() it was parsed under
 
   void RefreshCache() const;
+  // The stored value in the parsed copy, which the next call may replace.
+  std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
   std::string m_path;
   mutable std::unique_ptr<Cache> m_cache;

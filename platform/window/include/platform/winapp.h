@@ -3,8 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/message_map.h"
 #include "platform/wnd.h"
@@ -27,8 +25,8 @@ class CWinApp {
   std::string GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
   // Adds or replaces the key; FALSE when the file could not be written.
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);
-  // Several keys in one replacement of the file.
-  BOOL WriteProfileStrings(const char* section, const std::vector<std::pair<std::string, std::string>>& entries);
+  // The settings file itself, for callers that work on it beyond single keys.
+  ProfileFile& Profile();
   std::string SettingsFilePath() const;
 
   HICON LoadIcon(UINT id) const;
@@ -43,7 +41,6 @@ class CWinApp {
 
  private:
   std::unique_ptr<ProfileFile> m_profile;
-  ProfileFile& Profile();
 };
 
 CWinApp* AfxGetApp();
