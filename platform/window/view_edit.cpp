@@ -76,7 +76,9 @@ void ViewEdit::BeginUpdate() {
   if (m_updating) return;
   m_updating = true;
   for (ViewScrollBar* bar : m_shownBars) bar->HoldRepaints();
-  // Posted events come before the paint the update asks for.
+  // Posted events come before the paint the update asks for, also when a repaint was asked
+  // before: the toolkit posts a repaint as an event of low priority, which is no API (checked on
+  // Qt 6.4.2; pinned by ToolkitReliance/RepaintOrder).
   QMetaObject::invokeMethod(this, [this] { FinishUpdate(); }, Qt::QueuedConnection);
 }
 
@@ -205,6 +207,9 @@ void ViewEdit::resizeEvent(QResizeEvent* event) {
   PlaceLeftScrollBar();
 }
 
+// A made-up resize event of the viewport: the text edit's handling of one sets the scroll ranges
+// from the document and, when the old width differs, lays the document out anew. That handling
+// is no API (checked on Qt 6.4.2; pinned by ToolkitReliance.MadeUpResizeEvent*).
 void ViewEdit::UpdateScrollRanges(bool relayOut) {
   const QSize size = viewport()->size();
   QResizeEvent event(size, relayOut ? QSize(-1, -1) : size);

@@ -17,7 +17,7 @@ class QListView;
 class QWidget;
 
 // The widgets of the toolkit's own file dialog, found by the object names it gives them. These
-// names are no API (checked on Qt 6.4.2).
+// names are no API (checked on Qt 6.4.2; pinned by ToolkitReliance/FileDialogWidget).
 QLineEdit* FileNameField(QFileDialog* dialog);
 QComboBox* FilterList(QFileDialog* dialog);
 QListView* FolderView(QFileDialog* dialog);
