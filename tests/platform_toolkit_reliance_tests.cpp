@@ -8,6 +8,8 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -246,18 +248,40 @@ INSTANTIATE_TEST_SUITE_P(ToolkitReliance, MadeUpResizeEvent,
                                            RelayOutCase{"AnotherWidth", true, true}),
                          RowName);
 
-// A widget that records its paints and the queued calls made to it, in the order they come.
-class PaintOrder : public QWidget {
+// A widget that records its paints and the queued calls made to it, in the order they come, and
+// the kind of device each paint draws into.
+class PaintRecorder : public QWidget {
  public:
-  PaintOrder() { resize(50, 50); }
+  PaintRecorder() { resize(50, 50); }
   std::vector<std::string> events;
+  std::vector<int> paintDevices;
   void QueueCall() {
     QMetaObject::invokeMethod(this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
   }
+  // Shown, and its first paints over.
+  bool ShowAndPaint() {
+    show();
+    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return !events.empty(); })) return false;
+    ProcessEventsFor(20);
+    return true;
+  }
 
  protected:
-  void paintEvent(QPaintEvent*) override { events.push_back("paint"); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintDevices.push_back(painter.paintEngine()->paintDevice()->devType());
+    events.push_back("paint");
+  }
 };
+
+// The view keeps its picture in the pixel format of the screen's image, which it reads from the
+// device a paint of it draws into.
+TEST_F(ToolkitReliance, AShownWidgetsPaintDrawsIntoAnImage) {
+  PaintRecorder widget;
+  ASSERT_TRUE(widget.ShowAndPaint());
+  EXPECT_EQ(widget.paintDevices.back(), QInternal::Image);
+  widget.hide();
+}
 
 struct PaintOrderCase {
   const char* name;
@@ -269,11 +293,8 @@ class RepaintOrder : public ToolkitReliance, public ::testing::WithParamInterfac
 
 // ViewEdit::BeginUpdate queues the call that brings its picture up to date before the paint.
 TEST_P(RepaintOrder, AQueuedCallComesBeforeThePaintThatUpdateAsksFor) {
-  PaintOrder widget;
-  widget.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-  ASSERT_TRUE(WaitFor([&] { return !widget.events.empty(); }));
-  ProcessEventsFor(20);
+  PaintRecorder widget;
+  ASSERT_TRUE(widget.ShowAndPaint());
   widget.events.clear();
   if (GetParam().repaintAskedFirst) widget.update();
   widget.QueueCall();

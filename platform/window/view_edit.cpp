@@ -134,6 +134,8 @@ void ViewEdit::PaintDirectly(QPaintEvent* event) {
   QPlainTextEdit::paintEvent(event);
 }
 
+// A paint on the screen draws into the backing store's image; its device type is the toolkit's
+// internal enumeration (checked on Qt 6.4.2; pinned by ToolkitReliance.AShownWidgetsPaint*).
 void ViewEdit::RememberScreenFormat(QPainter& painter) {
   const QPaintDevice* screen = painter.paintEngine()->paintDevice();
   if (screen && screen->devType() == QInternal::Image) m_screenFormat = static_cast<const QImage*>(screen)->format();
