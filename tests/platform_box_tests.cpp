@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -161,19 +160,6 @@ class FileDialog : public PlatformTest {
   TempDir m_files;
 };
 
-// The names the dialog offers in its folder: those its filter lets through.
-QStringList Offered(QFileDialog* dialog, const QStringList& expected) {
-  ListedNames(dialog, expected);
-  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-  QStringList names;
-  const QModelIndex folder = view->rootIndex();
-  for (int row = 0; row < view->model()->rowCount(folder); ++row) {
-    const QModelIndex index = view->model()->index(row, 0, folder);
-    if (!view->isRowHidden(row) && (index.flags() & Qt::ItemIsEnabled)) names << index.data().toString();
-  }
-  return names;
-}
-
 TEST_F(FileDialog, GivesTheFullPathOfTheChosenFile) {
   ProbeDialog owner;
   RunModal(owner, [&] {
@@ -212,7 +198,7 @@ TEST_F(FileDialog, NameOfAMissingFileIsRefusedWhenTheFileMustExist) {
   AnswerNextModal([&](QWidget* modal) {
     auto* shown = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(shown, nullptr);
-    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* name = FileNameField(shown);
     ASSERT_NE(name, nullptr);
     // The dialog may warn in a box of its own; that box is closed again.
     auto* closer = new QTimer(shown);
@@ -240,11 +226,11 @@ TEST_F(FileDialog, TypedPatternListsWhatItMatchesAndKeepsTheFilters) {
     auto* shown = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(shown, nullptr);
     shown->setDirectory(QString::fromStdString(m_files.path().string()));
-    auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QLineEdit* name = FileNameField(shown);
     name->setText(QStringLiteral("*.txt"));
     QTest::keyClick(name, Qt::Key_Return);
     stayedOpen = shown->isVisible();
-    offered = Offered(shown, {"b.txt"});
+    offered = OfferedNames(shown, {"b.txt"});
     filters = shown->nameFilters();
     PressKey(shown, Qt::Key_Escape);
   });
@@ -271,7 +257,7 @@ TEST_P(FileDialogListing, ListsWhatTheFilterOrInitialPatternLetsThrough) {
   QStringList offered;
   AnswerFileDialog({"", [&](QFileDialog* shown) {
                       shown->setDirectory(QString::fromStdString(m_files.path().string()));
-                      offered = Offered(shown, row.listed);
+                      offered = OfferedNames(shown, row.listed);
                     }});
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_THAT(offered, IsSupersetOf(row.listed));

@@ -21,7 +21,9 @@ class ComboBinding : public ControlBinding {
     combo->setCompleter(nullptr);
     combo->lineEdit()->setAcceptDrops(false);
     // The toolkit picks the item equal to the typed text when editing finishes (Enter, focus
-    // leaving) and reports it as the user's choice; here typed text chooses nothing.
+    // leaving) and reports it as the user's choice; here typed text chooses nothing. This goes by
+    // the combo's private connection from its edit field's editingFinished to itself, no API
+    // (checked on Qt 6.4.2; pinned by ToolkitReliance/ComboEditing).
     QObject::disconnect(combo->lineEdit(), SIGNAL(editingFinished()), combo, nullptr);
     QObject::connect(combo, &QComboBox::activated, combo, [this](int) { Notify(CBN_SELCHANGE); });
   }

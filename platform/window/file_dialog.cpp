@@ -19,7 +19,9 @@ QString QtFilter(const FileFilter& filter) {
 }
 
 // Lists the files a name pattern matches ("*.*" every name, also one without a dot), leaving the
-// filter list as it is: choosing an entry there lists by that entry again.
+// filter list as it is: choosing an entry there lists by that entry again. The toolkit's own
+// dialog lists through its one QFileSystemModel child, found here by type: no API (checked on
+// Qt 6.4.2; pinned by ToolkitReliance.FileDialogsModel* and ToolkitReliance/FileDialogWidget).
 void ListMatching(QFileDialog& dialog, const QString& name) {
   const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
   if (auto* files = dialog.findChild<QFileSystemModel*>())

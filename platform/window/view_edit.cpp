@@ -76,7 +76,9 @@ void ViewEdit::BeginUpdate() {
   if (m_updating) return;
   m_updating = true;
   for (ViewScrollBar* bar : m_shownBars) bar->HoldRepaints();
-  // Posted events come before the paint the update asks for.
+  // Posted events come before the paint the update asks for, also when a repaint was asked
+  // before: the toolkit posts a repaint as an event of low priority, which is no API (checked on
+  // Qt 6.4.2; pinned by ToolkitReliance/RepaintOrder).
   QMetaObject::invokeMethod(this, [this] { FinishUpdate(); }, Qt::QueuedConnection);
 }
 
@@ -132,6 +134,8 @@ void ViewEdit::PaintDirectly(QPaintEvent* event) {
   QPlainTextEdit::paintEvent(event);
 }
 
+// A paint on the screen draws into the backing store's image; its device type is the toolkit's
+// internal enumeration (checked on Qt 6.4.2; pinned by ToolkitReliance.AShownWidgetsPaint*).
 void ViewEdit::RememberScreenFormat(QPainter& painter) {
   const QPaintDevice* screen = painter.paintEngine()->paintDevice();
   if (screen && screen->devType() == QInternal::Image) m_screenFormat = static_cast<const QImage*>(screen)->format();
@@ -205,6 +209,9 @@ void ViewEdit::resizeEvent(QResizeEvent* event) {
   PlaceLeftScrollBar();
 }
 
+// A made-up resize event of the viewport: the text edit's handling of one sets the scroll ranges
+// from the document and, when the old width differs, lays the document out anew. That handling
+// is no API (checked on Qt 6.4.2; pinned by ToolkitReliance.MadeUpResizeEvent*).
 void ViewEdit::UpdateScrollRanges(bool relayOut) {
   const QSize size = viewport()->size();
   QResizeEvent event(size, relayOut ? QSize(-1, -1) : size);

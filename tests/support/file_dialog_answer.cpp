@@ -76,16 +76,22 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
+QLineEdit* FileNameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+QComboBox* FilterList(QFileDialog* dialog) { return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
+
+QListView* FolderView(QFileDialog* dialog) { return dialog->findChild<QListView*>(QStringLiteral("listView")); }
+
 std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, int timeoutMs) {
   auto seen = std::make_shared<FileDialogSeen>();
   Expect([](QWidget* window) { return qobject_cast<QFileDialog*>(window) != nullptr; },
          [seen, answer](QWidget* window) {
            auto* dialog = qobject_cast<QFileDialog*>(window);
-           auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+           auto* nameField = FileNameField(dialog);
            seen->opened = true;
            seen->title = Utf8(dialog->windowTitle());
            seen->fileName = nameField ? Utf8(nameField->text()) : std::string();
-           if (auto* filterList = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+           if (auto* filterList = FilterList(dialog))
              for (int i = 0; i < filterList->count(); ++i) seen->filters << filterList->itemText(i);
            seen->selectedFilter = Utf8(dialog->selectedNameFilter());
            seen->owner = dialog->parentWidget();
@@ -105,7 +111,7 @@ std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, 
 }
 
 QStringList ListedNames(QFileDialog* dialog, const QStringList& expected, int timeoutMs) {
-  auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+  QListView* view = FolderView(dialog);
   if (!view || !view->model()) return {};
   const auto listed = [view] {
     QStringList names;
@@ -124,6 +130,19 @@ QStringList ListedNames(QFileDialog* dialog, const QStringList& expected, int ti
   };
   while (!hasAll() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return listed();
+}
+
+QStringList OfferedNames(QFileDialog* dialog, const QStringList& expected) {
+  ListedNames(dialog, expected);
+  QListView* view = FolderView(dialog);
+  QStringList names;
+  if (!view || !view->model()) return names;
+  const QModelIndex folder = view->rootIndex();
+  for (int row = 0; row < view->model()->rowCount(folder); ++row) {
+    const QModelIndex index = view->model()->index(row, 0, folder);
+    if (!view->isRowHidden(row) && (index.flags() & Qt::ItemIsEnabled)) names << index.data().toString();
+  }
+  return names;
 }
 
 std::shared_ptr<const MessageBoxSeen> AnswerMessageBox(int timeoutMs) {

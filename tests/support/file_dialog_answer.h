@@ -10,8 +10,17 @@
 #include <memory>
 #include <string>
 
+class QComboBox;
 class QFileDialog;
+class QLineEdit;
+class QListView;
 class QWidget;
+
+// The widgets of the toolkit's own file dialog, found by the object names it gives them. These
+// names are no API (checked on Qt 6.4.2; pinned by ToolkitReliance/FileDialogWidget).
+QLineEdit* FileNameField(QFileDialog* dialog);
+QComboBox* FilterList(QFileDialog* dialog);
+QListView* FolderView(QFileDialog* dialog);
 
 // What a file-open dialog showed when it opened.
 struct FileDialogSeen {
@@ -38,6 +47,8 @@ inline std::shared_ptr<const FileDialogSeen> CancelFileDialog() { return AnswerF
 // The names a file dialog lists in its current folder, once it has listed all of `expected`
 // (or after timeoutMs, whatever it lists then).
 QStringList ListedNames(QFileDialog* dialog, const QStringList& expected, int timeoutMs = 5000);
+// Of those, the names it offers: the ones its filter lets through, neither hidden nor greyed.
+QStringList OfferedNames(QFileDialog* dialog, const QStringList& expected);
 
 // What a message box showed.
 struct MessageBoxSeen {

@@ -1,0 +1,335 @@
+// What the framework and its tests rely on in the toolkit beyond its documented behaviour,
+// checked on Qt 6.4.2. Each test pins one such behaviour where it is used, so that a Qt that
+// changes it fails here, by name, and not only in a test of the behaviour built on it.
+#include <QAbstractTextDocumentLayout>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/view_edit.h"
+#include "tests/support/file_dialog_answer.h"
+#include "tests/support/window_test.h"
+
+namespace {
+
+class ToolkitReliance : public WindowTest {};
+
+// Each row of a table is named after its name field.
+constexpr auto RowName = [](const auto& info) { return std::string(info.param.name); };
+
+// An editable combo box set up as the combo box control's (no insertion, duplicates allowed, no
+// completer) with the items "abc" and "b", and a line edit after it to take the focus.
+class ComboWindow {
+ public:
+  explicit ComboWindow(bool editingFinishedDisconnected) {
+    auto* layout = new QVBoxLayout(&m_window);
+    m_combo = new QComboBox;
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setDuplicatesEnabled(true);
+    m_combo->setCompleter(nullptr);
+    m_combo->addItems({QStringLiteral("abc"), QStringLiteral("b")});
+    m_combo->setCurrentIndex(-1);
+    if (editingFinishedDisconnected)
+      QObject::disconnect(m_combo->lineEdit(), SIGNAL(editingFinished()), m_combo, nullptr);
+    QObject::connect(m_combo, &QComboBox::activated, [this](int index) { activated.push_back(index); });
+    layout->addWidget(m_combo);
+    layout->addWidget(new QLineEdit);
+    m_window.show();
+    m_window.activateWindow();
+  }
+
+  QComboBox* combo() const { return m_combo; }
+  bool Active() const { return m_window.isActiveWindow(); }
+
+  std::vector<int> activated;
+
+ private:
+  QWidget m_window;
+  QComboBox* m_combo;
+};
+
+struct ComboEditingCase {
+  const char* name;
+  int key;  // what ends the editing: Enter, or Tab, which takes the focus away
+  bool editingFinishedDisconnected;
+  std::vector<int> activated;
+};
+void PrintTo(const ComboEditingCase& row, std::ostream* out) { *out << row.name; }
+
+class ComboEditing : public ToolkitReliance, public ::testing::WithParamInterface<ComboEditingCase> {};
+
+// The combo box control removes the combo's own connection from its edit field's editingFinished
+// (a private slot) so that typed text chooses nothing.
+TEST_P(ComboEditing, TypedItemTextIsActivatedOnlyThroughTheEditFieldsEditingFinished) {
+  const ComboEditingCase& row = GetParam();
+  ComboWindow window(row.editingFinishedDisconnected);
+  ASSERT_TRUE(WaitFor([&] { return window.Active(); }));
+  window.combo()->setFocus();
+  QTest::keyClicks(window.combo()->lineEdit(), "b");
+  PressKey(window.combo()->lineEdit(), row.key);
+  EXPECT_EQ(window.combo()->lineEdit()->hasFocus(), row.key != Qt::Key_Tab);
+  EXPECT_EQ(window.activated, row.activated);
+  EXPECT_EQ(window.combo()->currentIndex(), row.activated.empty() ? -1 : row.activated.back());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolkitReliance, ComboEditing,
+    ::testing::Values(ComboEditingCase{"EnterAsTheToolkitLeavesIt", Qt::Key_Return, false, {1}},
+                      ComboEditingCase{"LeavingAsTheToolkitLeavesIt", Qt::Key_Tab, false, {1}},
+                      ComboEditingCase{"EnterDisconnected", Qt::Key_Return, true, {}},
+                      ComboEditingCase{"LeavingDisconnected", Qt::Key_Tab, true, {}}),
+    RowName);
+
+// The toolkit's own file dialog, shown on a folder with a.log and b.txt.
+class ShownFileDialog {
+ public:
+  explicit ShownFileDialog(const TempDir& folder) {
+    for (const char* name : {"a.log", "b.txt"}) WriteBytes(folder / name, "x\r\n");
+    m_dialog.setOptions(QFileDialog::DontUseNativeDialog);
+    m_dialog.setNameFilters({QStringLiteral("Logs (*.log *.txt)"), QStringLiteral("Text (*.txt)")});
+    m_dialog.setDirectory(QString::fromStdString(folder.path().string()));
+    m_dialog.selectFile(QStringLiteral("a.log"));
+    m_dialog.show();
+  }
+  ~ShownFileDialog() { m_dialog.hide(); }
+
+  QFileDialog* dialog() { return &m_dialog; }
+
+ private:
+  QFileDialog m_dialog;
+};
+
+struct FileDialogWidgetCase {
+  const char* name;
+  const char* objectName;  // empty: any
+  const char* className;
+};
+void PrintTo(const FileDialogWidgetCase& row, std::ostream* out) { *out << row.name; }
+
+class FileDialogWidget : public ToolkitReliance, public ::testing::WithParamInterface<FileDialogWidgetCase> {};
+
+// The tests find the dialog's widgets by these names; the file dialog finds its model by type.
+TEST_P(FileDialogWidget, IsTheDialogsOnlyChildOfItsNameAndClass) {
+  const FileDialogWidgetCase& row = GetParam();
+  TempDir folder;
+  ShownFileDialog shown(folder);
+  int found = 0;
+  for (QObject* child : shown.dialog()->findChildren<QObject*>())
+    if (child->inherits(row.className) && (!*row.objectName || child->objectName() == QLatin1String(row.objectName)))
+      ++found;
+  EXPECT_EQ(found, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolkitReliance, FileDialogWidget,
+                         ::testing::Values(FileDialogWidgetCase{"NameField", "fileNameEdit", "QLineEdit"},
+                                           FileDialogWidgetCase{"FilterList", "fileTypeCombo", "QComboBox"},
+                                           FileDialogWidgetCase{"FolderView", "listView", "QListView"},
+                                           FileDialogWidgetCase{"Model", "", "QFileSystemModel"}),
+                         RowName);
+
+TEST_F(ToolkitReliance, FileDialogsNamedWidgetsShowTheNameTheFiltersAndTheFolder) {
+  TempDir folder;
+  ShownFileDialog shown(folder);
+  QFileDialog* dialog = shown.dialog();
+  ASSERT_NE(FileNameField(dialog), nullptr);
+  EXPECT_EQ(FileNameField(dialog)->text(), QStringLiteral("a.log"));
+  ASSERT_NE(FilterList(dialog), nullptr);
+  QStringList filters;
+  for (int i = 0; i < FilterList(dialog)->count(); ++i) filters << FilterList(dialog)->itemText(i);
+  EXPECT_EQ(filters, dialog->nameFilters());
+  EXPECT_EQ(ListedNames(dialog, {"a.log", "b.txt"}), QStringList({"a.log", "b.txt"}));
+}
+
+// The file dialog lists the matches of a typed pattern through the model's name filters, which
+// leave the dialog's filter list as it was.
+TEST_F(ToolkitReliance, FileDialogsModelNameFiltersChooseWhatIsListedAndKeepTheFilterList) {
+  TempDir folder;
+  ShownFileDialog shown(folder);
+  QFileDialog* dialog = shown.dialog();
+  ASSERT_EQ(OfferedNames(dialog, {"a.log", "b.txt"}), QStringList({"a.log", "b.txt"}));
+  const QStringList filters = dialog->nameFilters();
+  auto* model = dialog->findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  model->setNameFilters({QStringLiteral("*.log")});
+  EXPECT_TRUE(WaitFor([&] { return OfferedNames(dialog, {"a.log"}) == QStringList({"a.log"}); }))
+      << OfferedNames(dialog, {}).join(' ').toStdString();
+  EXPECT_EQ(dialog->nameFilters(), filters);
+  EXPECT_EQ(FilterList(dialog)->count(), filters.size());
+  EXPECT_EQ(dialog->selectedNameFilter(), filters.first());
+}
+
+// A view with no line wrapping, 200 by 100 pixels, on a line far wider than itself followed by
+// short lines, shown first at its top and then at its end: the wide line keeps its layout out of
+// view.
+class ShownView {
+ public:
+  ShownView() : m_edit(nullptr, false, false) {
+    m_edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_edit.resize(200, 100);
+    m_edit.setPlainText(QString(400, QChar('w')) + QStringLiteral("\nshort").repeated(50));
+    m_edit.show();
+  }
+  ~ShownView() { m_edit.hide(); }
+
+  // The wide line laid out at the top, then the view at the end.
+  bool ShowTheEnd() {
+    if (!WaitFor([&] { return WiderThanTheView(); })) return false;
+    m_edit.moveCursor(QTextCursor::End);
+    m_edit.ensureCursorVisible();
+    ProcessEventsFor(20);
+    return m_edit.verticalScrollBar()->value() > 0;
+  }
+
+  ViewEdit& edit() { return m_edit; }
+  qreal DocumentWidth() const { return m_edit.document()->documentLayout()->documentSize().width(); }
+  bool WiderThanTheView() const { return DocumentWidth() > m_edit.viewport()->width(); }
+
+ private:
+  ViewEdit m_edit;
+};
+
+// ViewEdit::UpdateScrollRanges sends the view a resize event of its own making.
+TEST_F(ToolkitReliance, MadeUpResizeEventOfTheSameSizeSetsTheScrollRangesFromTheDocument) {
+  ShownView view;
+  ViewEdit& edit = view.edit();
+  ASSERT_TRUE(view.ShowTheEnd());
+  const int horizontal = edit.horizontalScrollBar()->maximum();
+  const int vertical = edit.verticalScrollBar()->maximum();
+  ASSERT_GT(horizontal, 0);
+  ASSERT_GT(vertical, 0);
+  edit.horizontalScrollBar()->setRange(0, 12345);
+  edit.verticalScrollBar()->setRange(0, 12345);
+  edit.UpdateScrollRanges(false);
+  EXPECT_EQ(edit.horizontalScrollBar()->maximum(), horizontal);
+  EXPECT_EQ(edit.verticalScrollBar()->maximum(), vertical);
+}
+
+struct RelayOutCase {
+  const char* name;
+  bool relayOut;  // the made-up event's old width differs from the view's
+  bool wideLineForgotten;
+};
+void PrintTo(const RelayOutCase& row, std::ostream* out) { *out << row.name; }
+
+class MadeUpResizeEvent : public ToolkitReliance, public ::testing::WithParamInterface<RelayOutCase> {};
+
+// The document counts the width of every line it has laid out, also one out of view; only a
+// resize event from another width drops those layouts, so that the width is that of the view.
+TEST_P(MadeUpResizeEvent, FromAnotherWidthAloneDropsTheLayoutOfALineOutOfView) {
+  const RelayOutCase& row = GetParam();
+  ShownView view;
+  ViewEdit& edit = view.edit();
+  ASSERT_TRUE(view.ShowTheEnd());
+  ASSERT_TRUE(view.WiderThanTheView());
+  edit.UpdateScrollRanges(row.relayOut);
+  EXPECT_EQ(!view.WiderThanTheView(), row.wideLineForgotten) << view.DocumentWidth();
+  EXPECT_EQ(edit.horizontalScrollBar()->maximum() == 0, row.wideLineForgotten);
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolkitReliance, MadeUpResizeEvent,
+                         ::testing::Values(RelayOutCase{"SameWidth", false, false},
+                                           RelayOutCase{"AnotherWidth", true, true}),
+                         RowName);
+
+// A widget that records its paints and the queued calls made to it, in the order they come, and
+// the kind of device each paint draws into.
+class PaintRecorder : public QWidget {
+ public:
+  PaintRecorder() { resize(50, 50); }
+  std::vector<std::string> events;
+  std::vector<int> paintDevices;
+  void QueueCall() {
+    QMetaObject::invokeMethod(this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
+  }
+  // Shown, and its first paints over.
+  bool ShowAndPaint() {
+    show();
+    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return !events.empty(); })) return false;
+    ProcessEventsFor(20);
+    return true;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintDevices.push_back(painter.paintEngine()->paintDevice()->devType());
+    events.push_back("paint");
+  }
+};
+
+// The view keeps its picture in the pixel format of the screen's image, which it reads from the
+// device a paint of it draws into.
+TEST_F(ToolkitReliance, AShownWidgetsPaintDrawsIntoAnImage) {
+  PaintRecorder widget;
+  ASSERT_TRUE(widget.ShowAndPaint());
+  EXPECT_EQ(widget.paintDevices.back(), QInternal::Image);
+  widget.hide();
+}
+
+struct PaintOrderCase {
+  const char* name;
+  bool repaintAskedFirst;
+};
+void PrintTo(const PaintOrderCase& row, std::ostream* out) { *out << row.name; }
+
+class RepaintOrder : public ToolkitReliance, public ::testing::WithParamInterface<PaintOrderCase> {};
+
+// ViewEdit::BeginUpdate queues the call that brings its picture up to date before the paint.
+TEST_P(RepaintOrder, AQueuedCallComesBeforeThePaintThatUpdateAsksFor) {
+  PaintRecorder widget;
+  ASSERT_TRUE(widget.ShowAndPaint());
+  widget.events.clear();
+  if (GetParam().repaintAskedFirst) widget.update();
+  widget.QueueCall();
+  widget.update();
+  ASSERT_TRUE(WaitFor([&] { return widget.events.size() >= 2; }));
+  ProcessEventsFor(20);
+  EXPECT_EQ(widget.events, (std::vector<std::string>{"call", "paint"}));
+  widget.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolkitReliance, RepaintOrder,
+                         ::testing::Values(PaintOrderCase{"RepaintAskedAfterTheCall", false},
+                                           PaintOrderCase{"RepaintAskedBeforeTheCall", true}),
+                         RowName);
+
+class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};
+
+// The window menu's commands take the toolkit's Japanese texts of its MDI window's menu, looked
+// up by that window's translation context and its English texts.
+TEST_P(WindowMenuText, HasAJapaneseTranslationInTheMdiWindowsContext) {
+  QTranslator japanese;
+  ASSERT_TRUE(japanese.load(QLocale(QStringLiteral("ja")), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+  const QString text = japanese.translate("QMdiSubWindow", GetParam());
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_NE(text, QString::fromLatin1(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ToolkitReliance, WindowMenuText,
+                         ::testing::Values("&Restore", "&Move", "&Size", "Mi&nimize", "Ma&ximize", "&Close"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name;
+                           for (const char* c = info.param; *c; ++c)
+                             if (*c != '&') name += *c;
+                           return name;
+                         });
+
+}  // namespace
