@@ -19,6 +19,7 @@
 #include "tail/tail_reader.h"
 #include "tests/support/file_access_checks.h"
 #include "tests/support/program_test.h"
+#include "tests/support/reference_snapshot.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +36,6 @@ std::string Repeat(const std::string& unit, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += unit;
   return text;
-}
-
-std::string SnapshotOf(const std::string& path) {
-  std::vector<char> buffer(kTextBufferBytes);
-  const std::size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
-                                              buffer.data(), buffer.size());
-  return std::string(buffer.data(), length);
 }
 
 // A read that blocks would hang the test rather than fail it: the alarm ends the process instead.

@@ -24,9 +24,9 @@
 #include "platform/testing.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
-#include "tail/tail_reader.h"
 #include "tests/support/log_writer.h"
 #include "tests/support/program_test.h"
+#include "tests/support/reference_snapshot.h"
 #include "ui/resource.h"
 
 namespace {
@@ -47,15 +47,6 @@ std::string Lines(int first, int count) {
 }
 
 std::int64_t SizeOf(const std::string& path) { return QueryFileStatus(path.c_str()).size; }
-
-// What the reader makes of the file as it is now, given the size a status call reported.
-std::string SnapshotOf(const std::string& path, std::int64_t statusSize) {
-  std::vector<char> buffer(kTextBufferBytes);
-  const std::size_t length = ReadTailSnapshot(path.c_str(), statusSize, buffer.data(), buffer.size());
-  return std::string(buffer.data(), length);
-}
-
-std::string SnapshotOf(const std::string& path) { return SnapshotOf(path, SizeOf(path)); }
 
 void SetModificationTime(const std::string& path, time_t seconds, long nanoseconds) {
   const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
