@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include "app/tail_app.h"
+#include "platform/icons.h"
 #include "platform/testing.h"
 #include "tail/shared_state.h"
 #include "tests/support/dialog_pixels.h"
@@ -333,13 +334,22 @@ TEST_F(MainWindow, SystemCommandsCompareWithoutTheirLowFourBits) {
   });
 }
 
+// The window shows a picture drawn for each of both sizes, and a drag of the minimised window
+// shows that same picture.
 TEST_F(MainWindow, IconHasBothImagesAndIsTheDragImage) {
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
-    const QList<QSize> sizes = AfxWidgetOf(&dialog)->windowIcon().availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), theApp.LoadIcon(IDR_MAINFRAME));
+    const QIcon shown = AfxWidgetOf(&dialog)->windowIcon();
+    const HICON drag = reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON));
+    ASSERT_NE(drag, nullptr);
+    for (const int size : {16, 32}) {
+      SCOPED_TRACE(size);
+      EXPECT_TRUE(shown.availableSizes().contains(QSize(size, size)));
+      const QImage image = shown.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(image.size(), QSize(size, size));
+      EXPECT_NE(image.pixel(0, 0), image.pixel(size / 2, size / 2)) << "a picture, not one colour";
+      EXPECT_EQ(drag->icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32), image);
+    }
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
   });
 }
