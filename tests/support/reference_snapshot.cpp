@@ -20,8 +20,9 @@ constexpr std::size_t kBufferBytes = 1024 * 1024;
 
 std::string SnapshotOf(const std::string& path, std::int64_t statusSize) {
   struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return kMissing;  // a FIFO is never opened
   std::ifstream in(path, std::ios::binary);
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !in) return kMissing;
+  if (!in) return kMissing;
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const std::int64_t start = statusSize > kWindowBytes ? statusSize - kWindowBytes : 0;
   // The reader takes what the file holds and a buffer's worth more.
