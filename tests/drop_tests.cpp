@@ -13,15 +13,12 @@
 #include "tail/shared_state.h"
 #include "tests/support/drop_events.h"
 #include "tests/support/program_test.h"
+#include "tests/support/window_title.h"
 #include "ui/resource.h"
 
 namespace {
 
 constexpr char kEnd[] = "__PUMEOF___";
-
-std::string Title(std::int64_t size, const std::string& path) {
-  return "Lorvane  by ぬれほ - " + std::to_string(size / 1024) + "KB (" + std::to_string(size) + "byte) - " + path;
-}
 
 class DroppedFiles : public ProgramTest {
  protected:
@@ -50,7 +47,7 @@ class DroppedFiles : public ProgramTest {
   // Waits for the refresh to show path's one line and its size in the title.
   bool ShowsAtNextTick(CTailDlg& dialog, const std::string& path, const std::string& line) {
     const std::string view = line + "\r\n";
-    const std::string title = Title(static_cast<std::int64_t>(line.size() + 1), path);
+    const std::string title = MainWindowTitle(static_cast<std::int64_t>(line.size() + 1), path);
     return WaitFor([&] { return View(dialog).GetWindowText() == view && dialog.GetWindowText() == title; });
   }
 
@@ -179,7 +176,7 @@ TEST_F(DroppedFiles, NewFilesAreStoredInDropOrderAndTheLastIsShownAtTheNextTick)
     EXPECT_EQ(std::string(g_curFile), d);
     EXPECT_TRUE(SnapshotReset());
     EXPECT_EQ(View(dialog).GetWindowText(), "alpha\r\n") << "nothing is read at once";
-    EXPECT_EQ(dialog.GetWindowText(), Title(6, a));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(6, a));
 
     EXPECT_TRUE(ShowsAtNextTick(dialog, d, "delta"));
     End(dialog);

@@ -19,30 +19,15 @@
 #include "tail/tail_reader.h"
 #include "tests/support/file_access_checks.h"
 #include "tests/support/program_test.h"
+#include "tests/support/reference_snapshot.h"
+#include "tests/support/repeat.h"
+#include "tests/support/window_title.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr char kMissing[] = "ファイルが存在しません。";
-
-std::string Title(std::int64_t size, const std::string& path) {
-  return "Lorvane  by ぬれほ - " + std::to_string(size / 1024) + "KB (" + std::to_string(size) +
-         "byte) - " + path;
-}
-
-std::string Repeat(const std::string& unit, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) text += unit;
-  return text;
-}
-
-std::string SnapshotOf(const std::string& path) {
-  std::vector<char> buffer(kTextBufferBytes);
-  const std::size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
-                                              buffer.data(), buffer.size());
-  return std::string(buffer.data(), length);
-}
 
 // A read that blocks would hang the test rather than fail it: the alarm ends the process instead.
 class HangGuard {
@@ -95,7 +80,7 @@ TEST_F(FileKinds, FolderShowsTheMissingFileText) {
   fs::create_directory(path);
   Follow(path, [&](CTailDlg& dialog) {
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
-    EXPECT_EQ(dialog.GetWindowText(), Title(0, path)) << "a folder has no size to show";
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, path)) << "a folder has no size to show";
   });
 }
 
@@ -134,7 +119,7 @@ TEST_F(FileKinds, FifoShowsTheMissingFileTextAndIsLeftToItsWriterAndReader) {
   bool ended = false;
   Follow(path, [&](CTailDlg& dialog) {
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
-    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, path));
     EXPECT_EQ(waitpid(writer, nullptr, WNOHANG), 0) << "the writer still waits for a reader";
 
     // Its reader comes: the writer queues its line and ends, the line waits in the FIFO.
@@ -178,7 +163,7 @@ TEST_F(FileKinds, EndlessDevicesAreReadOnceABufferFull) {
     if (access(row.device, R_OK) != 0) continue;
     Follow(row.device, [&](CTailDlg& dialog) {
       row.check(View(dialog).GetWindowText());
-      EXPECT_EQ(dialog.GetWindowText(), Title(0, row.device));
+      EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, row.device));
     });
   }
 }
@@ -195,7 +180,7 @@ TEST_F(FileKinds, FileWithoutReadPermissionShowsTheMissingFileText) {
   }
   Follow(path, [&](CTailDlg& dialog) {
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
-    EXPECT_EQ(dialog.GetWindowText(), Title(12, path)) << "the status call still sees the size";
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(12, path)) << "the status call still sees the size";
   });
 }
 
@@ -205,7 +190,7 @@ TEST_F(FileKinds, SymlinkLoopShowsTheMissingFileText) {
   fs::create_symlink(path, m_files / "loop-b");
   Follow(path, [&](CTailDlg& dialog) {
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
-    EXPECT_EQ(dialog.GetWindowText(), Title(0, path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, path));
   });
 }
 
@@ -271,7 +256,7 @@ TEST_P(FileChanges, NextTickShowsWhatThePathHoldsNow) {
     } else {
       EXPECT_LT(View(dialog).GetWindowText().size(), kTextBufferBytes);  // a device
     }
-    EXPECT_EQ(dialog.GetWindowText(), Title(QueryFileStatus(path.c_str()).size, path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(QueryFileStatus(path.c_str()).size, path));
 
     // Afterwards a plain file again, which the next tick shows.
     fs::remove_all(path);

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "platform/dialog_units.h"
 #include "tail/shared_state.h"
+#include "tests/support/dialog_pixels.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/program_test.h"
 #include "ui/resource.h"
@@ -128,9 +128,9 @@ TEST_F(FileListEditor, OpensFromTheMainWindowWithItsTemplateCentredOverIt) {
     EXPECT_TRUE(main.IsWindowEnabled());
     WithEditor(main, [&](Editor& editor) {
       QWidget* window = editor.Window();
-      const DialogUnits units(window->font());
+      const QFont font = window->font();
       EXPECT_EQ(window->windowTitle().toStdString(), "監視ファイル登録/削除");
-      EXPECT_EQ(window->size(), QSize(units.X(205), units.Y(173)));
+      EXPECT_EQ(window->size(), DialogPixels(font, 205, 173));
       EXPECT_EQ(window->minimumSize(), window->maximumSize());
       EXPECT_EQ(window->parentWidget(), AfxWidgetOf(&main));
       const QPoint offset = window->frameGeometry().center() - AfxWidgetOf(&main)->frameGeometry().center();
@@ -142,7 +142,7 @@ TEST_F(FileListEditor, OpensFromTheMainWindowWithItsTemplateCentredOverIt) {
         QWidget* control = editor.Control(row.id);
         ASSERT_NE(control, nullptr);
         EXPECT_STREQ(control->metaObject()->className(), row.qtClass);
-        EXPECT_EQ(control->geometry(), units.Rect(row.x, row.y, row.cx, row.cy));
+        EXPECT_EQ(control->geometry(), DialogPixels(font, row.x, row.y, row.cx, row.cy));
         EXPECT_TRUE(control->isVisible());
         if (row.text) {
           EXPECT_EQ(control->property("text").toString().toStdString(), row.text);

@@ -12,9 +12,10 @@
 #include <QScrollBar>
 
 #include "app/tail_app.h"
+#include "platform/icons.h"
 #include "platform/testing.h"
-#include "platform/dialog_units.h"
 #include "tail/shared_state.h"
+#include "tests/support/dialog_pixels.h"
 #include "tests/support/program_test.h"
 #include "ui/about_dlg.h"
 #include "ui/icon_position.h"
@@ -48,8 +49,8 @@ TEST_F(MainWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
     QWidget* window = AfxWidgetOf(&dialog);
-    const DialogUnits units(window->font());
-    EXPECT_EQ(window->size(), QSize(units.X(555), units.Y(211)));
+    const QFont font = window->font();
+    EXPECT_EQ(window->size(), DialogPixels(font, 555, 211));
     EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
     EXPECT_EQ(window->pos(), QPoint(0, 0));
 
@@ -57,7 +58,7 @@ TEST_F(MainWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
       SCOPED_TRACE(row.id);
       QWidget* control = Widget(dialog, row.id);
       ASSERT_NE(control, nullptr);
-      const QRect expected = units.Rect(row.x, row.y, row.cx, row.cy);
+      const QRect expected = DialogPixels(font, row.x, row.y, row.cx, row.cy);
       EXPECT_EQ(control->pos(), expected.topLeft());
       EXPECT_EQ(control->width(), expected.width());
       if (row.id != IDC_FILE_COMBO) {  // the selector's height includes its dropped list
@@ -77,7 +78,7 @@ TEST_F(MainWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
     auto* group = window->findChild<QGroupBox*>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), "マーク行追加");
-    EXPECT_EQ(group->geometry(), units.Rect(435, 0, 65, 27));
+    EXPECT_EQ(group->geometry(), DialogPixels(font, 435, 0, 65, 27));
     EXPECT_TRUE(group->geometry().contains(Widget(dialog, IDC_NEWLINE)->geometry()));
     EXPECT_TRUE(group->geometry().contains(Widget(dialog, IDC_TIMESTAMP)->geometry()));
     EXPECT_EQ(window->childAt(Widget(dialog, IDC_NEWLINE)->geometry().center()), Widget(dialog, IDC_NEWLINE));
@@ -333,13 +334,22 @@ TEST_F(MainWindow, SystemCommandsCompareWithoutTheirLowFourBits) {
   });
 }
 
+// The window shows a picture drawn for each of both sizes, and a drag of the minimised window
+// shows that same picture.
 TEST_F(MainWindow, IconHasBothImagesAndIsTheDragImage) {
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
-    const QList<QSize> sizes = AfxWidgetOf(&dialog)->windowIcon().availableSizes();
-    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
-    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
-    EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), theApp.LoadIcon(IDR_MAINFRAME));
+    const QIcon shown = AfxWidgetOf(&dialog)->windowIcon();
+    const HICON drag = reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON));
+    ASSERT_NE(drag, nullptr);
+    for (const int size : {16, 32}) {
+      SCOPED_TRACE(size);
+      EXPECT_TRUE(shown.availableSizes().contains(QSize(size, size)));
+      const QImage image = shown.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_EQ(image.size(), QSize(size, size));
+      EXPECT_NE(image.pixel(0, 0), image.pixel(size / 2, size / 2)) << "a picture, not one colour";
+      EXPECT_EQ(drag->icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32), image);
+    }
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
   });
 }

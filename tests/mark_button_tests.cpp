@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/program_test.h"
+#include "tests/support/time_line.h"
 #include "tests/support/time_zone.h"
 #include "ui/resource.h"
 
@@ -37,17 +38,6 @@ struct SeenBox {
   bool ownerTakesInput = true;
 };
 
-// The time line the program must write for a press at t, built here field by field. The tests
-// run in a zone nine hours east of UTC with no daylight saving, so local time is UTC + 9 h.
-std::string TimeLineAt(std::time_t t) {
-  const std::time_t shifted = t + 9 * 3600;
-  std::tm utc{};
-  gmtime_r(&shifted, &utc);
-  char fields[80];
-  std::snprintf(fields, sizeof fields, "%04d/%02d/%02d %02d:%02d:%02d", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return "---- " + std::string(fields) + " " + std::string(41, '-');
-}
 
 // True when this process holds a descriptor open on path.
 bool HoldsOpen(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "mark/mark_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/time_line.h"
 #include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,6 @@ std::string Utf16(ByteOrder order, const std::string& ascii) {
   std::string units;
   for (const char c : ascii) units += order == kUtf16Le ? std::string{c, '\0'} : std::string{'\0', c};
   return units;
-}
-
-std::string TimeLineAt(std::time_t t) {
-  std::tm local{};
-  localtime_r(&t, &local);
-  return FormatTimeLine(local);
 }
 
 // Each test gets its own folder and a fixed time zone, so tests can run side by side.

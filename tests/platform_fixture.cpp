@@ -1,7 +1,6 @@
 #include "tests/platform_fixture.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -82,16 +81,8 @@ DialogUnitRect TemplateSize(int dialogId) {
   return {dialog->x, dialog->y, dialog->cx, dialog->cy};
 }
 
-// The platform's base units: the average width of the letters and the font's height; a dialog
-// unit is a quarter of the one across and an eighth of the other, rounded.
 QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect) {
-  const QFontMetrics metrics(dialog->font());
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  const int baseX = (letters / 26 + 1) / 2;
-  const int baseY = metrics.height();
-  const auto across = [&](int units) { return (units * baseX + 2) / 4; };
-  const auto down = [&](int units) { return (units * baseY + 4) / 8; };
-  return QRect(across(rect.x), down(rect.y), across(rect.cx), down(rect.cy));
+  return DialogPixels(dialog->font(), rect.x, rect.y, rect.cx, rect.cy);
 }
 
 int ProbeDialog::Count(int id, UINT code) const {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/dialog_pixels.h"
 #include "tests/support/window_test.h"
 
 enum : int {
@@ -40,7 +41,7 @@ struct DialogUnitRect {
 };
 DialogUnitRect TemplateRect(int dialogId, int controlId);
 DialogUnitRect TemplateSize(int dialogId);
-// Dialog units to pixels for the dialog's font, computed here from its metrics.
+// Dialog units to pixels for the dialog's font (see DialogPixels).
 QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect);
 
 // The one application object, as a program has; its table counts the commands that reach it.

@@ -27,11 +27,18 @@ int MsBetween(Clock::time_point from, Clock::time_point to) {
 
 class Timers : public PlatformTest {};
 
+// A tick never comes before its interval is over (less the toolkit's coarse timers' 5 %), and
+// comes before a few intervals have passed: the upper bound only catches a tick that is missing
+// or an interval in the wrong unit, and leaves room for a loaded machine and a sanitized build.
 TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
+  constexpr int kInterval = 500;
+  constexpr int kEarliest = kInterval * 95 / 100 - 5;
+  constexpr int kLatest = kInterval * 5;
   ProbeDialog dialog;
   std::vector<Clock::time_point> ticks;
   dialog.onInitDialog = [&] {
-    EXPECT_EQ(dialog.SetTimer(1, 500), 1u);
+    ticks.push_back(Clock::now());  // when the timer starts
+    EXPECT_EQ(dialog.SetTimer(1, kInterval), 1u);
     return TRUE;
   };
   dialog.onTimer = [&](UINT id) {
@@ -39,12 +46,15 @@ TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   };
   RunModal(dialog, [&] {
     EXPECT_EQ(dialog.SetTimer(7, 100), 7u);
-    EXPECT_TRUE(WaitFor([&] { return ticks.size() >= 3; }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return ticks.size() >= 4; }, 10000));
     dialog.EndDialog(IDOK);
   });
-  ASSERT_GE(ticks.size(), 3u);
-  EXPECT_GE(MsBetween(ticks[0], ticks[1]), 400);
-  EXPECT_GE(MsBetween(ticks[1], ticks[2]), 400);
+  ASSERT_GE(ticks.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i == 1 ? "from the start to the first tick" : "between two ticks");
+    EXPECT_GE(MsBetween(ticks[i - 1], ticks[i]), kEarliest);
+    EXPECT_LE(MsBetween(ticks[i - 1], ticks[i]), kLatest);
+  }
   EXPECT_THAT(dialog.timerIds, ::testing::Contains(7u));
   for (UINT id : dialog.timerIds) EXPECT_TRUE(id == 1 || id == 7) << id;
 }

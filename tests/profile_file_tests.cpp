@@ -34,12 +34,6 @@ using namespace std::string_literals;
 
 constexpr const char* kDefault = "<default>";
 
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 // Runs body in a forked child and gives its exit status (-1 when it did not exit normally).
 int RunInChild(const std::function<int()>& body) {
   const pid_t pid = fork();

@@ -31,12 +31,6 @@ namespace {
 
 constexpr const char* kDefault = "<default>";
 
-std::set<std::string> NamesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-  return names;
-}
-
 // A file of the given size that takes no room: a hole, with a readable section at its start.
 void MakeSparse(const std::string& path, off_t size) {
   WriteBytes(path, "[s]\nk=v\n");

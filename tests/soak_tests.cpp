@@ -1,5 +1,5 @@
 // The program under load: a second process appends fast to the followed file while the window
-// keeps answering, its memory stays flat and it ends showing the reader's snapshot of the final
+// keeps answering, its memory stays flat and it ends showing the model snapshot of the final
 // file; and many changes in a row, after which the sanitized build finds nothing leaked.
 //
 // Short by default, so that the suite runs them; scripts/soak runs them long through
@@ -31,7 +31,7 @@
 #include "platform/testing.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
-#include "tail/tail_reader.h"
+#include "tests/support/reference_snapshot.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_test.h"
 #include "ui/resource.h"
@@ -57,13 +57,6 @@ long ResidentKilobytes() {
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-std::string SnapshotOf(const std::string& path) {
-  std::vector<char> buffer(kTextBufferBytes);
-  const std::size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
-                                              buffer.data(), buffer.size());
-  return std::string(buffer.data(), length);
 }
 
 // Appends `chunk` to path every `periodMs` for `seconds`, then ends. Only system calls after

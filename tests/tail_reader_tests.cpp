@@ -19,19 +19,13 @@
 #include "tail/title.h"
 #include "tests/support/encoded_text.h"
 #include "tests/support/memory_source.h"
+#include "tests/support/repeat.h"
 #include "tests/support/shown_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using namespace std::string_literals;
-
-std::string Repeat(const std::string& unit, size_t count) {
-  std::string text;
-  text.reserve(unit.size() * count);
-  for (size_t i = 0; i < count; ++i) text += unit;
-  return text;
-}
 
 // Plain lines of 100 bytes (numbered, no CR, NUL or 0x1A), the last one shortened so that the
 // whole is exactly `bytes` long and ends with a line feed.

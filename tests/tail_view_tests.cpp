@@ -24,20 +24,16 @@
 #include "platform/testing.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
-#include "tail/tail_reader.h"
 #include "tests/support/log_writer.h"
 #include "tests/support/program_test.h"
+#include "tests/support/reference_snapshot.h"
+#include "tests/support/window_title.h"
 #include "ui/resource.h"
 
 namespace {
 
 constexpr char kMissing[] = "ファイルが存在しません。";
 constexpr char kEnd[] = "__PUMEOF___";
-
-std::string Title(std::int64_t size, const std::string& path) {
-  return "Lorvane  by ぬれほ - " + std::to_string(size / 1024) + "KB (" + std::to_string(size) + "byte) " +
-         (path.empty() ? "" : "-") + " " + path;
-}
 
 // Numbered lines of the given count, each ending with a line feed.
 std::string Lines(int first, int count) {
@@ -47,15 +43,6 @@ std::string Lines(int first, int count) {
 }
 
 std::int64_t SizeOf(const std::string& path) { return QueryFileStatus(path.c_str()).size; }
-
-// What the reader makes of the file as it is now, given the size a status call reported.
-std::string SnapshotOf(const std::string& path, std::int64_t statusSize) {
-  std::vector<char> buffer(kTextBufferBytes);
-  const std::size_t length = ReadTailSnapshot(path.c_str(), statusSize, buffer.data(), buffer.size());
-  return std::string(buffer.data(), length);
-}
-
-std::string SnapshotOf(const std::string& path) { return SnapshotOf(path, SizeOf(path)); }
 
 void SetModificationTime(const std::string& path, time_t seconds, long nanoseconds) {
   const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
@@ -208,7 +195,7 @@ TEST_F(TailView, FirstTickShowsCurrentFileWithCaretAtEndAndSizeInTitle) {
     ASSERT_TRUE(WaitFor([&] { return View(dialog).GetWindowText() == SnapshotOf(path); }));
     EXPECT_EQ(viewAtFirstRead, "") << "nothing is read before the first tick";
     EXPECT_EQ(titleAtFirstRead, "Lorvane  by ぬれほ");
-    EXPECT_EQ(dialog.GetWindowText(), Title(SizeOf(path), path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(SizeOf(path), path));
     EXPECT_TRUE(LongEnoughToScroll(dialog));
     ExpectCaretAtEnd(dialog);
   });
@@ -254,7 +241,7 @@ TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
     const std::string shown = View(dialog).GetWindowText();
     EXPECT_TRUE(shown == SnapshotOf(path, 6)) << "read from the start to the end of the grown file";
     EXPECT_GT(shown.size(), 0x80000u);
-    EXPECT_EQ(dialog.GetWindowText(), Title(6, path)) << "the size reported before the read";
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(6, path)) << "the size reported before the read";
     ExpectCaretAtEnd(dialog);
   });
 }
@@ -272,7 +259,7 @@ TEST_F(TailView, TitleIsCutAt1023Characters) {
   Run(dialog, [&] {
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), "x\r\n");
-    EXPECT_EQ(dialog.GetWindowText(), Title(2, path).substr(0, 1023));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(2, path).substr(0, 1023));
   });
 }
 
@@ -290,7 +277,7 @@ TEST_F(TailView, MissingFileShowsMessageUntilItAppears) {
     WriteBytes(path, "here\n");
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), "here\r\n");
-    EXPECT_EQ(dialog.GetWindowText(), Title(5, path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(5, path));
   });
 }
 
@@ -378,7 +365,7 @@ TEST_F(TailView, TwoWritesWithinOneSecondBothReachTheView) {
     SetModificationTime(path, second, 200);
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), "three\r\n") << "same time, other size";
-    EXPECT_EQ(dialog.GetWindowText(), Title(6, path));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(6, path));
 
     WriteBytes(path, "four!\n");
     SetModificationTime(path, second, 200);
@@ -432,7 +419,7 @@ class TailViewSelector : public TailView {
     EXPECT_STREQ(g_curFile, m_b.c_str());
     EXPECT_EQ(StoredCurFile(), m_b);
     EXPECT_EQ(View(dialog).GetWindowText(), SnapshotOf(m_b));
-    EXPECT_EQ(dialog.GetWindowText(), Title(SizeOf(m_b), m_b));
+    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(SizeOf(m_b), m_b));
     ExpectCaretAtEnd(dialog);
   }
 
@@ -613,7 +600,7 @@ TEST_P(TailViewFollows, ViewEndsEqualToSnapshotOfFinalBytes) {
     // A read that began before the last change may show the final bytes with an older size;
     // the next tick sees the change and shows both.
     const std::string expected = SnapshotOf(path);
-    const std::string title = Title(SizeOf(path), path);
+    const std::string title = MainWindowTitle(SizeOf(path), path);
     EXPECT_TRUE(WaitFor([&] { return View(dialog).GetWindowText() == expected && dialog.GetWindowText() == title; },
                         10000))
         << "shown " << View(dialog).GetWindowText().size() << " bytes, expected " << expected.size() << "; title "

@@ -18,6 +18,7 @@
 
 #include "tail/tail_reader.h"
 #include "tests/support/program_test.h"
+#include "tests/support/reference_snapshot.h"
 #include "ui/resource.h"
 
 namespace {
@@ -104,7 +105,7 @@ class RandomLog {
  public:
   RandomLog(unsigned seed, std::string path) : m_rng(seed), m_path(std::move(path)) {}
 
-  // Changes the file the way a writer may, and gives the reader's snapshot of it afterwards.
+  // Changes the file the way a writer may, and gives what the view should show of it afterwards.
   std::string Step() {
     const int pick = Below(100);
     if (pick < 35) {
@@ -123,10 +124,7 @@ class RandomLog {
       std::remove(m_path.c_str());
       m_contents.clear();
     }  // else nothing changed
-    std::vector<char> buffer(kTextBufferBytes);
-    const std::size_t length = ReadTailSnapshot(m_path.c_str(), static_cast<int64_t>(m_contents.size()), buffer.data(),
-                                                buffer.size());
-    return std::string(buffer.data(), length);
+    return SnapshotOf(m_path, static_cast<int64_t>(m_contents.size()));
   }
 
   // Starts the file larger than the tail window, so that every growth slides it.

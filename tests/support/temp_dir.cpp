@@ -33,3 +33,9 @@ std::string ReadBytes(const std::string& path) {
   bytes << in.rdbuf();
   return bytes.str();
 }
+
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}

@@ -1,8 +1,9 @@
-// A fresh folder for one test, removed with everything in it afterwards, and whole-file reads and
-// writes of bytes.
+// A fresh folder for one test, removed with everything in it afterwards, whole-file reads and
+// writes of bytes, and the names a folder holds.
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 class TempDir {
@@ -22,3 +23,5 @@ class TempDir {
 void WriteBytes(const std::string& path, const std::string& bytes);
 void AppendBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
+// The names of the entries in folder.
+std::set<std::string> NamesIn(const std::filesystem::path& folder);
