@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"Japanese",
                   {"/ログ/ぬれほ.log", "/ログ/あいう.log", "/tmp/z.log", "/ログ/かきく.log"},
                   {"/tmp/z.log", "/ログ/あいう.log", "/ログ/かきく.log", "/ログ/ぬれほ.log"}},
-        OrderCase{"EmptyString", {"b", "", "a"}, {"", "a", "b"}}),
+        OrderCase{"EmptyString", {"b", "", "a"}, {"", "a", "b"}},
+        // Bytes that are not text sort by their unsigned value, ASCII letters folded.
+        OrderCase{"BytesThatAreNotText",
+                  {"/x/\xff.log", "/x/B.log", "/x/\xfe.log", "/x/a.log"},
+                  {"/x/a.log", "/x/B.log", "/x/\xfe.log", "/x/\xff.log"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 struct FindCase {
@@ -132,6 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // Names whose bytes are not text are told apart by their bytes.
                       FindCase{"BytesThatAreNotText", {"/x/\xfe.log", "/x/\xff.log"}, "/X/\xff.LOG", 1}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Controls, FindExactStartsAfterTheGivenItemAndWrapsToTheTop) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    auto& combo = dialog.Item<CComboBox>(IDC_SORTED_COMBO);
+    auto& list = dialog.Item<CListBox>(IDC_SORTED_LIST);
+    const std::vector<std::string> items = {"a", "X", "b", "x"};  // sorted: a, b, X, x
+    AddAll(combo, items);
+    AddAll(list, items);
+    const struct {
+      int startAfter;
+      int found;
+    } rows[] = {{-1, 2}, {1, 2}, {2, 3}, {3, 2}, {99, 2}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.startAfter);
+      EXPECT_EQ(combo.FindStringExact(row.startAfter, "x"), row.found);
+      EXPECT_EQ(list.FindStringExact(row.startAfter, "x"), row.found);
+    }
+    dialog.EndDialog(IDOK);
+  });
+}
 
 TEST_F(Controls, ComboSelectsNothingOnInsertionAndOnlyWhatItIsTold) {
   ProbeDialog dialog;

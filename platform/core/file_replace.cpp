@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -55,11 +56,12 @@ ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents
 }
 
 std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.native();
 }
 
+// One level at a time with mkdir(), since std::filesystem::create_directories() cannot give the
+// folders a mode: they would get 0777 less the umask.
 bool MakeFolders(const std::string& folder) {
   struct stat status {};
   if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
@@ -79,7 +81,8 @@ std::optional<std::string> LinkTarget(const std::string& path) {
     if (length < 0) return current;
     if (length == 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
     const std::string_view next(target, static_cast<std::size_t>(length));
-    current = next.front() == '/' ? std::string(next) : FolderOf(current) + "/" + std::string(next);
+    // An absolute target replaces the folder; a relative one is read inside it.
+    current = (std::filesystem::path(current).parent_path() / next).native();
   }
   return std::nullopt;
 }

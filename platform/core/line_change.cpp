@@ -10,22 +10,11 @@ namespace {
 constexpr int kMaxAlignments = 16;
 
 std::size_t CommonPrefix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  constexpr std::size_t kStep = 64;  // memcmp runs through equal blocks far faster than a loop
-  std::size_t i = 0;
-  while (i + kStep <= n && std::memcmp(a.data() + i, b.data() + i, kStep) == 0) i += kStep;
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
+  return static_cast<std::size_t>(std::ranges::mismatch(a, b).in1 - a.begin());
 }
 
 std::size_t CommonSuffix(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  constexpr std::size_t kStep = 64;
-  std::size_t i = 0;
-  while (i + kStep <= n && std::memcmp(a.data() + a.size() - i - kStep, b.data() + b.size() - i - kStep, kStep) == 0)
-    i += kStep;
-  while (i < n && a[a.size() - i - 1] == b[b.size() - i - 1]) ++i;
-  return i;
+  return static_cast<std::size_t>(std::ranges::mismatch(a.rbegin(), a.rend(), b.rbegin(), b.rend()).in1 - a.rbegin());
 }
 
 bool IsLineStart(std::string_view text, std::size_t at) { return at == 0 || text[at - 1] == '\n'; }

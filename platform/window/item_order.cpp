@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 
 namespace {
 
@@ -13,45 +14,42 @@ bool IsText(const QByteArray& bytes) {
   return !decoder.hasError();
 }
 
-int CompareBytesFoldingAscii(const QByteArray& a, const QByteArray& b) {
-  const auto fold = [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte;
-  };
-  const qsizetype length = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < length; ++i)
-    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+unsigned char FoldedByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
+}
+
+bool BothText(const QByteArray& a, const QByteArray& b) { return IsText(a) && IsText(b); }
+
+// Items compare ignoring letter case: as text when both are valid in the locale's encoding, else
+// byte by byte with only ASCII letters folded, so that names whose bytes are not text never
+// compare equal to a different name.
+bool LessIgnoringCase(const QByteArray& a, const QByteArray& b) {
+  if (BothText(a, b))
+    return QString::compare(QString::fromLocal8Bit(a), QString::fromLocal8Bit(b), Qt::CaseInsensitive) < 0;
+  return std::ranges::lexicographical_compare(a, b, {}, FoldedByte, FoldedByte);
+}
+
+bool EqualIgnoringCase(const QByteArray& a, const QByteArray& b) {
+  if (BothText(a, b))
+    return QString::compare(QString::fromLocal8Bit(a), QString::fromLocal8Bit(b), Qt::CaseInsensitive) == 0;
+  return std::ranges::equal(a, b, {}, FoldedByte, FoldedByte);
 }
 
 }  // namespace
 
-int CompareIgnoringCase(const QByteArray& a, const QByteArray& b) {
-  if (IsText(a) && IsText(b))
-    return QString::compare(QString::fromLocal8Bit(a), QString::fromLocal8Bit(b), Qt::CaseInsensitive);
-  return CompareBytesFoldingAscii(a, b);
-}
-
 int SortedInsertPosition(int count, const std::function<QByteArray(int)>& itemAt, const QByteArray& text) {
-  int low = 0;
-  int high = count;
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    if (CompareIgnoringCase(itemAt(middle), text) <= 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
+  const auto indices = std::views::iota(0, count);
+  return static_cast<int>(std::ranges::upper_bound(indices, text, LessIgnoringCase, itemAt) - indices.begin());
 }
 
 int FindExactIgnoringCase(int count, const std::function<QByteArray(int)>& itemAt, int startAfter,
                           const QByteArray& text) {
-  if (count <= 0) return -1;
   const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
-  for (int n = 0; n < count; ++n) {
-    const int index = (first + n) % count;
-    if (CompareIgnoringCase(itemAt(index), text) == 0) return index;
+  const auto matches = [&](const QByteArray& item) { return EqualIgnoringCase(item, text); };
+  // From just after startAfter to the end, then from the top.
+  for (const auto indices : {std::views::iota(first, count), std::views::iota(0, first)}) {
+    if (const auto found = std::ranges::find_if(indices, matches, itemAt); found != indices.end()) return *found;
   }
   return -1;
 }

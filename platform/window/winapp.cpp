@@ -1,14 +1,13 @@
 #include "platform/winapp.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include <climits>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/command_line.h"
 #include "platform/icons.h"
@@ -24,14 +23,13 @@ CWinApp* g_app = nullptr;
 std::string g_commandLine;
 std::string g_executableStem;
 
-// The executable's file name without its extension.
+// The executable's file name without its extension, as bytes. argv[0] stands in only when the
+// kernel's link to the executable cannot be read.
 std::string ExecutableStem(const char* argv0) {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string name = length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string(argv0 ? argv0 : "");
-  name = name.substr(name.find_last_of('/') + 1);
-  const std::size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) path = argv0 ? argv0 : "";
+  return path.stem().native();
 }
 
 // The toolkit's own texts (window commands, file dialog, buttons) in the program's language, or

@@ -9,11 +9,6 @@
 
 #include "platform/afx_types.h"
 
-// Compares two items ignoring letter case: as text when both are valid in the locale's encoding,
-// else byte by byte with only ASCII letters folded, so that names whose bytes are not text never
-// compare equal to a different name.
-int CompareIgnoringCase(const QByteArray& a, const QByteArray& b);
-
 // Where a new item goes in a sorted list of `count` items: after every item that does not
 // compare greater, so equal items keep the order they were added in.
 int SortedInsertPosition(int count, const std::function<QByteArray(int)>& itemAt, const QByteArray& text);
