@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, int timeoutMs) {
   auto seen = std::make_shared<FileDialogSeen>();
   Expect([](QWidget* window) { return qobject_cast<QFileDialog*>(window) != nullptr; },
-         [seen, answer](QWidget* window) {
+         [seen, answer = std::move(answer)](QWidget* window) {
            auto* dialog = qobject_cast<QFileDialog*>(window);
            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
            seen->opened = true;
