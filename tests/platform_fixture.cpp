@@ -82,7 +82,7 @@ DialogUnitRect TemplateSize(int dialogId) {
   return {dialog->x, dialog->y, dialog->cx, dialog->cy};
 }
 
-// The platform's base units: the average width of the letters and the font's height; a dialog
+// The framework's base units: the average width of the letters and the font's height; a dialog
 // unit is a quarter of the one across and an eighth of the other, rounded.
 QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect) {
   const QFontMetrics metrics(dialog->font());

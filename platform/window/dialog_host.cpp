@@ -189,8 +189,8 @@ CMenu* DialogHost::SystemMenu(BOOL revert) {
   return &m_systemMenu;
 }
 
-// The window commands every window's menu starts with, in the toolkit's language. Windows here
-// have a fixed size, so sizing and maximising are always greyed.
+// The window commands every window's menu starts with, in the toolkit's language. The dialogs
+// built here have a fixed size, so sizing and maximising are always greyed.
 void DialogHost::ResetSystemMenu() {
   m_systemMenu = CMenu();
   const auto text = [](const char* source) {
