@@ -192,5 +192,5 @@ int main(int argc, char** argv) {
   });
   timer.start(500);
   dialog.show();
-  return app.exec();
+  return QApplication::exec();
 }

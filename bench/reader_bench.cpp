@@ -72,7 +72,7 @@ std::string RandomBytes(std::size_t bytes) {
 }
 
 std::string WriteFile(const std::string& name, const std::string& bytes, off_t holeBefore = 0) {
-  const std::string path = g_folder + "/" + name;
+  std::string path = g_folder + "/" + name;
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0 || (holeBefore > 0 && ftruncate(fd, holeBefore) != 0) ||
       pwrite(fd, bytes.data(), bytes.size(), holeBefore) != static_cast<ssize_t>(bytes.size())) {

@@ -24,7 +24,7 @@ class DroppedFiles : public ProgramTest {
  protected:
   // A file of ours with one line in it, named name.
   std::string LogFile(const std::string& name, const std::string& line) {
-    const std::string path = m_files / name;
+    std::string path = m_files / name;
     WriteBytes(path, line + "\n");
     return path;
   }

@@ -183,10 +183,10 @@ TEST_F(FileListEditor, CloseButtonEscapeAndCloseBoxEndItWithCancel) {
       {"Esc", [](QWidget* window) { PressKey(window, Qt::Key_Escape); }},
       {"close box", [](QWidget* window) { window->close(); }},
   };
-  for (const auto& [name, end] : ways) {
-    SCOPED_TRACE(name);
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.first);
     CFileListDlg editor;
-    EXPECT_EQ(RunModal(editor, [&] { end(AfxWidgetOf(&editor)); }), IDCANCEL);
+    EXPECT_EQ(RunModal(editor, [&] { way.second(AfxWidgetOf(&editor)); }), IDCANCEL);
   }
 }
 

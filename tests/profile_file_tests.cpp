@@ -53,7 +53,7 @@ struct ReadCase {
   std::string expected;
 };
 
-TEST(ProfileFileRead, ParsesLikeAWindowsIniReader) {
+TEST(ProfileFileRead, ParsesSectionsKeysAndValuesByTheProfileRules) {
   const std::string longValue(5000, 'v');
   const std::string megabyte(1 << 20, 'x');
   const ReadCase cases[] = {

@@ -51,7 +51,7 @@ std::string LastLinesWithin(const std::string& shown, size_t room) {
 
 // Writes a file of the given bytes in dir and gives its path.
 std::string WriteIn(const TempDir& dir, const std::string& name, const std::string& bytes) {
-  const std::string path = dir / name;
+  std::string path = dir / name;
   WriteBytes(path, bytes);
   return path;
 }

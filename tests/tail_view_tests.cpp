@@ -89,7 +89,7 @@ class TailView : public ProgramTest {
   }
 
   std::string LogFile(const std::string& name, const std::string& bytes) {
-    const std::string path = m_files / name;
+    std::string path = m_files / name;
     WriteBytes(path, bytes);
     return path;
   }

@@ -91,7 +91,7 @@ const EncodingCase kCases[] = {
 class TextEncodings : public ProgramTest {
  protected:
   std::string LogFile(const std::string& name, const std::string& bytes) {
-    const std::string path = m_files / name;
+    std::string path = m_files / name;
     WriteBytes(path, bytes);
     return path;
   }

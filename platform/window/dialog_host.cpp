@@ -189,10 +189,10 @@ CMenu* DialogHost::SystemMenu(BOOL revert) {
   return &m_systemMenu;
 }
 
-// The window commands every window's menu starts with, in the toolkit's language. Windows here
-// have a fixed size, so sizing and maximising are always greyed. The texts are the toolkit's
-// translations of its MDI window's menu, looked up by its context and English texts, which are
-// no API (checked on Qt 6.4.2; pinned by ToolkitReliance/WindowMenuText).
+// The window commands every window's menu starts with, in the toolkit's language. The dialogs
+// built here have a fixed size, so sizing and maximising are always greyed. The texts are the
+// toolkit's translations of its MDI window's menu, looked up by its context and English texts,
+// which are no API (checked on Qt 6.4.2; pinned by ToolkitReliance/WindowMenuText).
 void DialogHost::ResetSystemMenu() {
   m_systemMenu = CMenu();
   const auto text = [](const char* source) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ QListView* FolderView(QFileDialog* dialog) { return dialog->findChild<QListView*
 std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, int timeoutMs) {
   auto seen = std::make_shared<FileDialogSeen>();
   Expect([](QWidget* window) { return qobject_cast<QFileDialog*>(window) != nullptr; },
-         [seen, answer](QWidget* window) {
+         [seen, answer = std::move(answer)](QWidget* window) {
            auto* dialog = qobject_cast<QFileDialog*>(window);
            auto* nameField = FileNameField(dialog);
            seen->opened = true;

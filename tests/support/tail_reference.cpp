@@ -142,7 +142,7 @@ Unit Utf8At(std::string_view text, std::size_t at) {
 // What iconv makes of one character's bytes (at most three), asked once per character.
 const std::optional<std::string>& IconvCharacter(const char* encoding, std::string_view bytes) {
   static std::unordered_map<std::uint64_t, std::optional<std::string>> known;
-  std::uint64_t key = encoding[0];
+  std::uint64_t key = static_cast<unsigned char>(encoding[0]);
   for (const char c : bytes) key = key << 8 | static_cast<unsigned char>(c);
   key = key << 8 | bytes.size();
   if (const auto found = known.find(key); found != known.end()) return found->second;

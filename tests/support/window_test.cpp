@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   QElapsedTimer clock;
@@ -36,7 +37,7 @@ void AnswerNext(std::function<QWidget*()> current, std::function<void(QWidget*)>
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   QWidget* before = current();
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, before, current, answer, timeoutMs] {
+  auto check = [poll, clock, before, current = std::move(current), answer = std::move(answer), timeoutMs] {
     QWidget* modal = current();
     if (modal && modal != before && modal->isVisible()) {
       poll->stop();
@@ -49,7 +50,8 @@ void AnswerNext(std::function<QWidget*()> current, std::function<void(QWidget*)>
       poll->deleteLater();
       ADD_FAILURE() << "no window opened to answer (" << (before ? before->metaObject()->className() : "none") << " on top)";
     }
-  });
+  };
+  QObject::connect(poll, &QTimer::timeout, poll, std::move(check));
   poll->start(10);
 }
 

@@ -3,6 +3,8 @@
 
 namespace {
 
+// One row of pixels a line.
+// clang-format off
 const char* const kIcon32[] = {
     "................................",
     "................................",
@@ -56,6 +58,7 @@ const char* const kIcon16[] = {
     "..00000000000aa0",
     "............0000",
 };
+// clang-format on
 
 }  // namespace
 

@@ -92,7 +92,7 @@ struct TextBuffer {
   std::size_t size;
 };
 
-// System commands (WM_SYSCOMMAND); the low four bits are the platform's own and are not compared.
+// System commands (WM_SYSCOMMAND); the low four bits are no part of the command and are not compared.
 enum : UINT {
   SC_SIZE = 0xF000,
   SC_MOVE = 0xF010,

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-// One INI settings file: "[section]" lines and "key=value" lines, read and written the way the
-// profile functions of a Windows program expect.
+// One INI settings file: "[section]" lines and "key=value" lines, read and written by the rules
+// that the framework's profile functions (GetProfileString, WriteProfileString) give their callers.
 //
 // Reading keeps the file's text with an index of its lines and checks it against the file with
 // one stat() per call, so a change written by another process (or another ProfileFile) is seen at

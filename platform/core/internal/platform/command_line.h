@@ -3,8 +3,8 @@
 
 #include <string>
 
-// One command line from argv, as the platform that program was designed for would hand it over:
-// arguments joined by one blank, each argument that is empty or holds a blank wrapped in double quotes.
+// The one line that the program parses, made from argv: the arguments joined by one blank, each
+// argument that is empty or holds a blank wrapped in double quotes.
 // An argument that no line can give back (a double quote first, or with a blank) makes the line
 // empty, so the program takes no file rather than a different one.
 std::string JoinCommandLine(int argc, const char* const* argv);

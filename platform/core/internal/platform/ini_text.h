@@ -1,7 +1,7 @@
-// The text of an INI file: "[section]" lines and "key=value" lines, read as a Windows-style
-// profile reader does (names ignoring ASCII case, blanks trimmed, outer quotes removed, the first
-// section block and the first key line winning) and edited so that every byte of a line that
-// does not change stays as it was.
+// The text of an INI file: "[section]" lines and "key=value" lines, read by the profile rules
+// (names ignoring ASCII case, blanks trimmed, outer quotes removed, the first section block and
+// the first key line winning) and edited so that every byte of a line that does not change stays
+// as it was.
 #pragma once
 
 #include <cstddef>
