@@ -34,7 +34,8 @@ constexpr qint64 kTailBytes = 102400;
 struct Units {
   explicit Units(const QFont& font) {
     const QFontMetrics metrics(font);
-    x = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+    x = (metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) /
+        2;
     y = metrics.height();
   }
   QRect Rect(int left, int top, int width, int height) const {
@@ -45,7 +46,7 @@ struct Units {
 
 struct Status {
   qint64 size = -1;
-  timespec mtime {};
+  timespec mtime{};
   bool operator==(const Status& other) const {
     return size == other.size && mtime.tv_sec == other.mtime.tv_sec && mtime.tv_nsec == other.mtime.tv_nsec;
   }
@@ -182,7 +183,8 @@ int main(int argc, char** argv) {
       {"改行", units.Rect(442, 10, 26, 14)},
       {"時刻", units.Rect(468, 10, 26, 14)},
   };
-  for (const auto& button : buttons) (new QPushButton(QString::fromUtf8(button.text), &dialog))->setGeometry(button.place);
+  for (const auto& button : buttons)
+    (new QPushButton(QString::fromUtf8(button.text), &dialog))->setGeometry(button.place);
 
   Follower follower(view, QByteArray(argv[argc - 1]));
   QTimer timer;

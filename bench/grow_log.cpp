@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
       if (!Write(argv[i], O_TRUNC, text)) return 1;
     return 0;
   }
-  timespec next {};
+  timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
   long written = 1000000;  // numbers apart from those of the starting log
   for (long tick = 0; tick < seconds * 1000 / period; ++tick) {

@@ -36,7 +36,8 @@ std::string Lines(std::size_t bytes, std::size_t lineLength, const char* end) {
 // A Japanese log: times, levels and numbers in ASCII, the messages in Japanese.
 std::string JapaneseLines(std::size_t bytes) {
   static const char* const kMessages[] = {"処理を開始しました", "接続がタイムアウトしました。再試行します",
-                                          "ファイルを読み込みました：ログ.log", "応答時間 ①②③ を記録（株式会社テスト）"};
+                                          "ファイルを読み込みました：ログ.log",
+                                          "応答時間 ①②③ を記録（株式会社テスト）"};
   std::string text;
   for (int n = 0; text.size() < bytes; ++n)
     text += "2026-12-18 09:00:00 [情報] 要求 " + std::to_string(n) + " " + kMessages[n % 4] + "\n";
@@ -140,12 +141,9 @@ int main(int argc, char** argv) {
     const char* name;
     std::string bytes;
   } kinds[] = {
-      {"lines80", Lines(kFileBytes, 80, "\n")},
-      {"lines4000", Lines(kFileBytes, 4000, "\n")},
-      {"crlf", Lines(kFileBytes, 80, "\r\n")},
-      {"random", RandomBytes(kFileBytes)},
-      {"utf8", JapaneseLines(kFileBytes)},
-      {"cp932", InCp932(JapaneseLines(kFileBytes))},
+      {"lines80", Lines(kFileBytes, 80, "\n")}, {"lines4000", Lines(kFileBytes, 4000, "\n")},
+      {"crlf", Lines(kFileBytes, 80, "\r\n")},  {"random", RandomBytes(kFileBytes)},
+      {"utf8", JapaneseLines(kFileBytes)},      {"cp932", InCp932(JapaneseLines(kFileBytes))},
   };
   for (const auto& kind : kinds) {
     const std::string path = WriteFile(kind.name, kind.bytes);

@@ -21,7 +21,7 @@
 namespace {
 
 double CpuSeconds() {
-  rusage usage {};
+  rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
@@ -43,7 +43,8 @@ void Follow(int settleMs, int spanMs) {
     QTimer::singleShot(spanMs, [start] {
       const char* path = std::getenv("LVANE_PROBE_OUT");
       FILE* out = path ? std::fopen(path, "w") : stderr;
-      std::fprintf(out ? out : stderr, "cpu_ms=%.1f peak_rss_kb=%ld\n", (CpuSeconds() - start) * 1000, PeakResidentKb());
+      std::fprintf(out ? out : stderr, "cpu_ms=%.1f peak_rss_kb=%ld\n", (CpuSeconds() - start) * 1000,
+                   PeakResidentKb());
       std::fflush(nullptr);
       _exit(0);
     });

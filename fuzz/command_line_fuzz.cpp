@@ -21,8 +21,7 @@ void CheckAgainstModel(const std::string& line, size_t outSize, int n) {
   if (outSize == 0) out[0] = 'X';
   const char* stop = GetCommandLineToken(line.c_str(), out.get(), outSize, n);
   const ReferenceToken expected = ReferenceCommandLineToken(line, outSize, n);
-  FUZZ_CHECK(stop >= line.c_str() && stop <= line.c_str() + std::strlen(line.c_str()),
-             "the stop lies inside the line");
+  FUZZ_CHECK(stop >= line.c_str() && stop <= line.c_str() + std::strlen(line.c_str()), "the stop lies inside the line");
   FUZZ_CHECK(static_cast<size_t>(stop - line.c_str()) == expected.stop,
              "stop " + std::to_string(stop - line.c_str()) + ", model " + std::to_string(expected.stop));
   if (outSize == 0) {

@@ -47,7 +47,7 @@ std::string ReadScratchFile(const std::string& path);
 // A property of the code under test does not hold: say which and stop, so the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what, const std::string& detail = "");
 
-#define FUZZ_CHECK(condition, detail) \
-  do {                                \
+#define FUZZ_CHECK(condition, detail)           \
+  do {                                          \
     if (!(condition)) Fail(#condition, detail); \
   } while (0)

@@ -28,8 +28,7 @@ std::string Trimmed(std::string_view text) {
 char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return ToLower(x) == ToLower(y); });
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return ToLower(x) == ToLower(y); });
 }
 
 // Section and key names that the file's lines look like they hold, found plainly: a line
@@ -62,8 +61,7 @@ bool CanBeStored(const std::string& section, const std::string& key, std::string
     return !name.empty() && !HoldsBreakOrNul(name) && !IsBlank(name.front()) && !IsBlank(name.back());
   };
   return plainName(section) && section.find(']') == std::string::npos && plainName(key) &&
-         key.find('=') == std::string::npos && key[0] != ';' && key[0] != '[' &&
-         !HoldsBreakOrNul(value);
+         key.find('=') == std::string::npos && key[0] != ';' && key[0] != '[' && !HoldsBreakOrNul(value);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kMaxFileBytes = 9000;  // room for two lines longer than a piece
 
-
 // Any value a file's kept state can hold, Undecided most often.
 TextEncoding EncodingFrom(uint8_t byte) {
   static const TextEncoding kChoices[] = {TextEncoding::Undecided, TextEncoding::Undecided, TextEncoding::Undecided,
@@ -43,9 +42,9 @@ std::string Describe(size_t fileBytes, int64_t start, int64_t limit, size_t buff
   while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
   const size_t from = at > 16 ? at - 16 : 0;
   return "file " + std::to_string(fileBytes) + " bytes from " + std::to_string(start) + ", limit " +
-         std::to_string(limit) + ", buffer " + std::to_string(bufferSize) + ": snapshot " +
-         std::to_string(got.size()) + " bytes, model " + std::to_string(expected.size()) + ", apart at " +
-         std::to_string(at) + ": " + Hex(got.substr(from, 40)) + " / " + Hex(expected.substr(from, 40));
+         std::to_string(limit) + ", buffer " + std::to_string(bufferSize) + ": snapshot " + std::to_string(got.size()) +
+         " bytes, model " + std::to_string(expected.size()) + ", apart at " + std::to_string(at) + ": " +
+         Hex(got.substr(from, 40)) + " / " + Hex(expected.substr(from, 40));
 }
 
 }  // namespace
@@ -54,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput input(data, size);
   const uint8_t sizeLow = input.Byte();
   const uint8_t sizeHigh = input.Byte();
-  const size_t bufferSize =
-      sizeHigh == 0xFF ? kTextBufferBytes : static_cast<size_t>(sizeHigh % 16) << 8 | sizeLow;
+  const size_t bufferSize = sizeHigh == 0xFF ? kTextBufferBytes : static_cast<size_t>(sizeHigh % 16) << 8 | sizeLow;
   const unsigned repeats = input.Byte() % 16;
   const unsigned startChoice = input.Byte() | input.Byte() << 8;
   const uint8_t limitChoice = input.Byte();

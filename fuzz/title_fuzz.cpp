@@ -48,9 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string shown = PathForDisplay(path);
   FUZZ_CHECK(CheckUtf8(shown.data(), shown.data() + shown.size()).valid, "the path shows as UTF-8: " + shown);
-  const std::string whole = std::string(kTitlePrefix) + " - " + std::to_string(fileSize / 1024) +
-                            "KB (" + std::to_string(fileSize) + "byte) " +
-                            (path.empty() ? "" : "-") + " " + shown;
+  const std::string whole = std::string(kTitlePrefix) + " - " + std::to_string(fileSize / 1024) + "KB (" +
+                            std::to_string(fileSize) + "byte) " + (path.empty() ? "" : "-") + " " + shown;
 
   std::unique_ptr<char[]> out(new char[outSize == 0 ? 1 : outSize]);
   if (outSize == 0) out[0] = 'X';

@@ -259,8 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(SaveCurFile(settings, current) == model.SaveCurFile(current), "save of [" + current + "]");
         break;
       }
-      default:
-        CheckStore(settings, model);
+      default: CheckStore(settings, model);
     }
   }
   CheckStore(ProfileFile(path), model);

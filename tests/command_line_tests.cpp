@@ -41,10 +41,8 @@ TEST(CommandLineToken, TakesTokenNOnlyFromALineOfExactlyNTokens) {
       {"two quotes are an empty argument", R"(lvane "")", 2, "", 8},
       {"program path alone", "lvane", 2, "", 5},
       {"tab does not separate", "lvane\tfile.log", 2, "", 14},
-      {"argument right after a closing quote", R"("C:\Program Files\lvane.exe"file.log)", 2,
-       "file.log", 36},
-      {"quoted program path and a blank", R"("C:\Program Files\lvane.exe" file.log)", 2,
-       "file.log", 37},
+      {"argument right after a closing quote", R"("C:\Program Files\lvane.exe"file.log)", 2, "file.log", 36},
+      {"quoted program path and a blank", R"("C:\Program Files\lvane.exe" file.log)", 2, "file.log", 37},
       {"leading blank makes an empty first token", " file.log", 2, "file.log", 9},
       {"quote inside a token is an ordinary character", R"(lvane a"b)", 2, R"(a"b)", 9},
       {"quoted tokens back to back are two tokens", R"(lvane "a""b")", 2, "", 9},
@@ -79,8 +77,7 @@ TEST(CommandLineToken, RefusesATokenThatDoesNotFitAndNeverWritesPastTheBuffer) {
       {"1024 bytes are refused", "lvane " + tooLong, ""},
       {"1024 bytes quoted are refused", "lvane \"" + tooLong + "\"", ""},
       {"long program path, short argument", std::string(5000, 'p') + " file.log", "file.log"},
-      {"long quoted program path, short argument",
-       "\"" + std::string(5000, 'p') + "\"file.log", "file.log"},
+      {"long quoted program path, short argument", "\"" + std::string(5000, 'p') + "\"file.log", "file.log"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -108,19 +105,19 @@ TEST(JoinCommandLine, QuotesSoTheTokenScanRecoversEachArgument) {
     std::string token;
   };
   const Row rows[] = {
-      {"argument with a blank is one token", {"lvane", "my file.log"}, R"(lvane "my file.log")", 2,
-       "my file.log"},
-      {"plain argument", {"lvane", "/var/log/syslog"}, "lvane /var/log/syslog", 2,
-       "/var/log/syslog"},
+      {"argument with a blank is one token", {"lvane", "my file.log"}, R"(lvane "my file.log")", 2, "my file.log"},
+      {"plain argument", {"lvane", "/var/log/syslog"}, "lvane /var/log/syslog", 2, "/var/log/syslog"},
       {"two arguments make three tokens", {"lvane", "a", "b"}, "lvane a b", 2, ""},
       {"two arguments, the third token", {"lvane", "a", "b"}, "lvane a b", 3, "b"},
       {"empty argument still counts as a token", {"lvane", "", "x"}, R"(lvane "" x)", 3, "x"},
       {"empty argument is an empty token", {"lvane", ""}, R"(lvane "")", 2, ""},
-      {"program path with a blank", {"/opt/my apps/lvane", "file.log"},
-       R"("/opt/my apps/lvane" file.log)", 2, "file.log"},
+      {"program path with a blank",
+       {"/opt/my apps/lvane", "file.log"},
+       R"("/opt/my apps/lvane" file.log)",
+       2,
+       "file.log"},
       {"tab needs no quotes", {"lvane", "a\tb"}, "lvane a\tb", 2, "a\tb"},
-      {"quote inside a name needs nothing", {"lvane", "say\"hi\".log"}, R"(lvane say"hi".log)", 2,
-       R"(say"hi".log)"},
+      {"quote inside a name needs nothing", {"lvane", "say\"hi\".log"}, R"(lvane say"hi".log)", 2, R"(say"hi".log)"},
       // These would read back as another name: the line names no file instead.
       {"quote first", {"lvane", "\"x.log"}, "", 2, ""},
       {"quote and blank", {"lvane", "say \"hi\" now.log"}, "", 2, ""},

@@ -80,13 +80,12 @@ TEST_P(DroppedName, ArrivesByteForByteAsCurrentAndStoredFile) {
   EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + path + "\nFILE001=" + kEnd + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DroppedName,
-    ::testing::Values(DeliveredNameRow{"Plain", "a.log"},
-                      DeliveredNameRow{"JapaneseAndBlanks", "ログ 一覧.txt"},
-                      DeliveredNameRow{"UrlSigns", "100% #1?;a=b.log"},
-                      DeliveredNameRow{"NotUtf8", "\xff\xfe \x82\xa0\x83\x8d.log"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, DroppedName,
+                         ::testing::Values(DeliveredNameRow{"Plain", "a.log"},
+                                           DeliveredNameRow{"JapaneseAndBlanks", "ログ 一覧.txt"},
+                                           DeliveredNameRow{"UrlSigns", "100% #1?;a=b.log"},
+                                           DeliveredNameRow{"NotUtf8", "\xff\xfe \x82\xa0\x83\x8d.log"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DroppedFiles, QtFileUrlsArriveAsTheirLocalNames) {
   const std::string path = m_files / "ログ 100%.log";
@@ -181,9 +180,8 @@ TEST_F(DroppedFiles, NewFilesAreStoredInDropOrderAndTheLastIsShownAtTheNextTick)
     EXPECT_TRUE(ShowsAtNextTick(dialog, d, "delta"));
     End(dialog);
   });
-  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + b + "\nFILE001=" + a + "\nFILE002=" + e +
-                                 "\nCUR_FILE=" + a + "\nFILE003=" + c + "\nFILE004=" + d + "\nFILE005=" + kEnd +
-                                 "\n")
+  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + b + "\nFILE001=" + a + "\nFILE002=" + e + "\nCUR_FILE=" + a +
+                                 "\nFILE003=" + c + "\nFILE004=" + d + "\nFILE005=" + kEnd + "\n")
       << "CUR_FILE keeps the file chosen by hand";
 }
 
@@ -220,8 +218,8 @@ TEST_F(DroppedFiles, AListedNameIsNotStoredAgainButStillBecomesCurrent) {
     EXPECT_TRUE(SnapshotReset());
     End(dialog);
   });
-  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + listed + "\nFILE002=" + fresh +
-                                 "\nFILE003=" + kEnd + "\n");
+  EXPECT_EQ(SettingsBytes(),
+            "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + listed + "\nFILE002=" + fresh + "\nFILE003=" + kEnd + "\n");
 }
 
 TEST_F(DroppedFiles, ARestartSelectsTheFileChosenByHandWithTheDroppedOnesListed) {
@@ -319,8 +317,8 @@ TEST_F(DroppedFiles, NamesTooLongForAPathAreLeftOut) {
     EXPECT_EQ(SelectedText(dialog), fits);
     End(dialog);
   });
-  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + fits + "\nCUR_FILE=" + a +
-                                 "\nFILE002=" + kEnd + "\n");
+  EXPECT_EQ(SettingsBytes(),
+            "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + fits + "\nCUR_FILE=" + a + "\nFILE002=" + kEnd + "\n");
 }
 
 TEST_F(DroppedFiles, ADropWithoutNamesChangesNothing) {

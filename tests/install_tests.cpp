@@ -75,9 +75,9 @@ std::vector<std::string> ListOf(const std::string& value) {
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
-    const CommandResult install = RunCommand("DESTDIR=" + Quoted(m_destdir.path().string()) + " " +
-                                             Quoted(LVANE_CMAKE) + " --install " + Quoted(LVANE_BUILD_DIR) +
-                                             " --prefix " + kPrefix);
+    const CommandResult install =
+        RunCommand("DESTDIR=" + Quoted(m_destdir.path().string()) + " " + Quoted(LVANE_CMAKE) + " --install " +
+                   Quoted(LVANE_BUILD_DIR) + " --prefix " + kPrefix);
     ASSERT_EQ(install.status, 0) << install.output;
   }
 
@@ -123,8 +123,7 @@ TEST_F(Install, DesktopEntryPassesTheValidatorWithoutErrorsOrWarnings) {
 }
 
 TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
-  std::map<std::string, std::string> keys =
-      DesktopEntryKeys(ReadBytes(Installed("share/applications/lvane.desktop")));
+  std::map<std::string, std::string> keys = DesktopEntryKeys(ReadBytes(Installed("share/applications/lvane.desktop")));
   EXPECT_EQ(keys["Type"], "Application");
   EXPECT_EQ(keys["Name"], "Lorvane");
   // A Japanese name: not the Latin one, and made of more than ASCII.
@@ -159,8 +158,7 @@ TEST_P(InstalledIcon, IsTheWindowIconImagePixelForPixel) {
   ASSERT_EQ(shown.size(), QSize(size, size));
   png = png.convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      ASSERT_EQ(png.pixel(x, y), shown.pixel(x, y)) << name << " at " << x << "," << y;
+    for (int x = 0; x < size; ++x) ASSERT_EQ(png.pixel(x, y), shown.pixel(x, y)) << name << " at " << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSizes, InstalledIcon, ::testing::Values(16, 32));

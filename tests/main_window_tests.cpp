@@ -37,12 +37,9 @@ struct ControlRow {
 
 // The controls in template order, which is the tab order too (the group box takes no focus).
 const ControlRow kMainControls[] = {
-    {IDOK, 510, 7, 42, 14, "おわり"},
-    {IDC_FILE_COMBO, 27, 7, 358, 130, ""},
-    {IDC_TEXT, 4, 27, 548, 181, ""},
-    {IDC_MORE, 388, 7, 41, 14, "もっと"},
-    {IDC_NEWLINE, 442, 10, 26, 14, "改行"},
-    {IDC_TIMESTAMP, 468, 10, 26, 14, "時刻"},
+    {IDOK, 510, 7, 42, 14, "おわり"},       {IDC_FILE_COMBO, 27, 7, 358, 130, ""},
+    {IDC_TEXT, 4, 27, 548, 181, ""},        {IDC_MORE, 388, 7, 41, 14, "もっと"},
+    {IDC_NEWLINE, 442, 10, 26, 14, "改行"}, {IDC_TIMESTAMP, 468, 10, 26, 14, "時刻"},
 };
 
 TEST_F(MainWindow, ControlsStandWhereTheTemplatePutsThemInTabOrder) {
@@ -146,8 +143,9 @@ TEST_F(MainWindow, EscapeAndTheCloseBoxEndWithCancelAndSaveNothing) {
 // ---- Start-up ----
 
 TEST_F(MainWindow, StartsWithTheStoredListAndCurrentFile) {
-  WriteSettings("[LVANE_FILES]\nFILE000=/logs/b.log\nFILE001=/logs/A.log\nFILE002=/logs/c.log\n"
-                "FILE003=__PUMEOF___\nCUR_FILE=/LOGS/b.log\n");
+  WriteSettings(
+      "[LVANE_FILES]\nFILE000=/logs/b.log\nFILE001=/logs/A.log\nFILE002=/logs/c.log\n"
+      "FILE003=__PUMEOF___\nCUR_FILE=/LOGS/b.log\n");
   const std::string before = SettingsBytes();
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
@@ -173,17 +171,33 @@ struct CommandLineRow {
 const char kStored[] = "[LVANE_FILES]\nFILE000=/logs/a.log\nFILE001=/logs/b.log\nFILE002=__PUMEOF___\n";
 
 const CommandLineRow kCommandLines[] = {
-    {"QuotedPathWithBlank", {"/tmp/my file.log"}, nullptr, "/tmp/my file.log", 2,
+    {"QuotedPathWithBlank",
+     {"/tmp/my file.log"},
+     nullptr,
+     "/tmp/my file.log",
+     2,
      {"/logs/a.log", "/logs/b.log", "/tmp/my file.log"}},
-    {"SecondArgumentIgnoresTheLine", {"/tmp/x.log", "/tmp/y.log"}, "/logs/b.log", "/logs/b.log", 1,
+    {"SecondArgumentIgnoresTheLine",
+     {"/tmp/x.log", "/tmp/y.log"},
+     "/logs/b.log",
+     "/logs/b.log",
+     1,
      {"/logs/a.log", "/logs/b.log"}},
     {"ProgramPathAloneKeepsTheRestored", {}, "/logs/b.log", "/logs/b.log", 1, {"/logs/a.log", "/logs/b.log"}},
     {"EmptyArgumentTakesNothing", {""}, "/logs/a.log", "/logs/a.log", 0, {"/logs/a.log", "/logs/b.log"}},
     {"OtherCaseSelectsTheListedItem", {"/LOGS/A.LOG"}, nullptr, "/LOGS/A.LOG", 0, {"/logs/a.log", "/logs/b.log"}},
-    {"CommandLineWinsOverTheRestored", {"/logs/a.log"}, "/logs/b.log", "/logs/a.log", 0,
+    {"CommandLineWinsOverTheRestored",
+     {"/logs/a.log"},
+     "/logs/b.log",
+     "/logs/a.log",
+     0,
      {"/logs/a.log", "/logs/b.log"}},
     {"UnlistedCurFileSelectsNothing", {}, "/elsewhere.log", "", -1, {"/logs/a.log", "/logs/b.log"}},
-    {"TooLongArgumentIsRefused", {"/" + std::string(1100, 'x')}, "/logs/a.log", "/logs/a.log", 0,
+    {"TooLongArgumentIsRefused",
+     {"/" + std::string(1100, 'x')},
+     "/logs/a.log",
+     "/logs/a.log",
+     0,
      {"/logs/a.log", "/logs/b.log"}},
 };
 

@@ -38,7 +38,6 @@ struct SeenBox {
   bool ownerTakesInput = true;
 };
 
-
 // True when this process holds a descriptor open on path.
 bool HoldsOpen(const std::string& path) {
   std::error_code error;
@@ -86,11 +85,13 @@ class MarkButtons : public ProgramTest {
       auto* box = qobject_cast<QMessageBox*>(ActiveModal());
       if (!box || box == main || !box->isVisible()) return;
       poll.stop();
-      seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(),
-                      box->standardButtons(), box->parentWidget(), box->isModal(),
-                      dialog.IsWindowEnabled() != FALSE});
+      seen.push_back({box->windowTitle().toStdString(), box->text().toStdString(), box->icon(), box->standardButtons(),
+                      box->parentWidget(), box->isModal(), dialog.IsWindowEnabled() != FALSE});
       if (whileOpen) whileOpen();
-      if (QAbstractButton* ok = box->button(QMessageBox::Ok)) Click(ok); else box->close();
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        Click(ok);
+      else
+        box->close();
       poll.start();
     });
     poll.start(10);
@@ -143,8 +144,7 @@ TEST_F(MarkButtons, ClicksAppendTheirMarkToTheCurrentFileAndCloseIt) {
     bool matched = false;
     for (std::time_t t = pressedFrom; t <= pressedTo; ++t)
       matched = matched || after == prefix + TimeLineAt(t) + "\r\n";
-    EXPECT_TRUE(matched) << "file holds: " << after << "\nexpected: " << prefix
-                         << TimeLineAt(pressedFrom) << "\r\n";
+    EXPECT_TRUE(matched) << "file holds: " << after << "\nexpected: " << prefix << TimeLineAt(pressedFrom) << "\r\n";
   }
 }
 
@@ -152,16 +152,12 @@ TEST_F(MarkButtons, NoFileOrMissingFolderShowsNothingAndCreatesNothing) {
   const std::string inMissingFolder = m_files / "no-such-folder/a.log";
   for (const std::string& path : {std::string(), inMissingFolder}) {
     for (bool time : {false, true}) {
-      SCOPED_TRACE((path.empty() ? "no file chosen" : "missing folder") +
-                   std::string(time ? ", 時刻" : ", 改行"));
-      SetCommandLine(path.empty() ? std::vector<std::string>{"lvane"}
-                                  : std::vector<std::string>{"lvane", path});
+      SCOPED_TRACE((path.empty() ? "no file chosen" : "missing folder") + std::string(time ? ", 時刻" : ", 改行"));
+      SetCommandLine(path.empty() ? std::vector<std::string>{"lvane"} : std::vector<std::string>{"lvane", path});
       CTailDlg dialog;
       RunMainWindow(dialog, [&] {
         EndsOnExit end{dialog};
-        EXPECT_TRUE(
-            ClickRecordingBoxes(dialog, time ? TimestampButton(dialog) : NewlineButton(dialog))
-                .empty());
+        EXPECT_TRUE(ClickRecordingBoxes(dialog, time ? TimestampButton(dialog) : NewlineButton(dialog)).empty());
       });
       EXPECT_TRUE(fs::is_empty(m_files.path()));
     }
@@ -183,10 +179,8 @@ TEST_F(MarkButtons, FailureShowsItsErrorInAWarningBoxOwnedByTheMainWindow) {
     std::string message;
   };
   std::vector<Row> rows = {
-      {"a folder cannot be opened for writing", folder,
-       "Cannot write(open). 21 " + std::string(std::strerror(EISDIR))},
-      {"a full disk fails the write", "/dev/full",
-       "Cannot write. 28 " + std::string(std::strerror(ENOSPC))},
+      {"a folder cannot be opened for writing", folder, "Cannot write(open). 21 " + std::string(std::strerror(EISDIR))},
+      {"a full disk fails the write", "/dev/full", "Cannot write. 28 " + std::string(std::strerror(ENOSPC))},
   };
   if (readOnlyBinds)
     rows.push_back({"a read-only file cannot be opened for writing", readOnly,

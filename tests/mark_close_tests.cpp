@@ -64,8 +64,8 @@ TEST_F(MarkClose, FailureAtCloseIsReportedAsAFailedWriteAndTheFileIsClosed) {
       EXPECT_EQ(OpenDescriptors(), before) << "no descriptor left open";
       EXPECT_EQ(outcome.failure, MarkOutcome::Failure::Write);
       EXPECT_EQ(outcome.error, row.reported);
-      EXPECT_EQ(MarkFailureMessage(outcome), "Cannot write. " + std::to_string(row.reported) + " " +
-                                                 std::strerror(row.reported));
+      EXPECT_EQ(MarkFailureMessage(outcome),
+                "Cannot write. " + std::to_string(row.reported) + " " + std::strerror(row.reported));
     }
   }
 }

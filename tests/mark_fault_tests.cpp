@@ -87,9 +87,7 @@ TEST_F(MarkFaults, FifoWithReaderTakesTheMark) {
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  WithWindowOn(path, [&](CTailDlg& dialog) {
-    EXPECT_TRUE(Press(dialog, IDC_NEWLINE).empty());
-  });
+  WithWindowOn(path, [&](CTailDlg& dialog) { EXPECT_TRUE(Press(dialog, IDC_NEWLINE).empty()); });
   char got[8] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 2);
   EXPECT_STREQ(got, "\r\n");
@@ -123,8 +121,8 @@ TEST_F(MarkFaults, FolderThatDisappearsOrChangesIsHandledAsItIsNow) {
     bool fileAfter;                  // the mark went into a file at the path
   };
   const Row rows[] = {
-      {"folder removed: nothing shown, nothing created",
-       [](const fs::path& folder) { fs::remove_all(folder); }, std::nullopt, false},
+      {"folder removed: nothing shown, nothing created", [](const fs::path& folder) { fs::remove_all(folder); },
+       std::nullopt, false},
       {"folder replaced by a file: not a directory",
        [](const fs::path& folder) {
          fs::remove_all(folder);
@@ -163,8 +161,8 @@ TEST_F(MarkFaults, FolderThatDisappearsOrChangesIsHandledAsItIsNow) {
 // One record of a writer process: "L<writer>:<number>:<length>:" and that many letters, then LF.
 std::string Record(int writer, int number) {
   const std::size_t length = static_cast<std::size_t>(number * 7919 % 70000);  // past a pipe's atomic size
-  return "L" + std::to_string(writer) + ":" + std::to_string(number) + ":" + std::to_string(length) +
-         ":" + std::string(length, static_cast<char>('a' + (writer + number) % 26)) + "\n";
+  return "L" + std::to_string(writer) + ":" + std::to_string(number) + ":" + std::to_string(length) + ":" +
+         std::string(length, static_cast<char>('a' + (writer + number) % 26)) + "\n";
 }
 
 constexpr int kWriters = 3;
@@ -242,8 +240,8 @@ TEST_F(MarkFaults, MarksAmongOtherWritersLoseAndOverwriteNoByte) {
     if (all.compare(at, 2, "\r\n") == 0) {
       ++blank;
       at += 2;
-    } else if (all.compare(at, 5, "---- ") == 0 && all.size() - at >= 68 &&
-               all.compare(at + 66, 2, "\r\n") == 0 && all.compare(at + 25, 41, std::string(41, '-')) == 0) {
+    } else if (all.compare(at, 5, "---- ") == 0 && all.size() - at >= 68 && all.compare(at + 66, 2, "\r\n") == 0 &&
+               all.compare(at + 25, 41, std::string(41, '-')) == 0) {
       ++timeLines;
       at += 68;
     } else if (all[at] == 'L' && all.size() - at > 2 && all[at + 1] - '0' < kWriters) {

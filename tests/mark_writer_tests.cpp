@@ -27,7 +27,6 @@ namespace {
 constexpr std::time_t kNow = 1003104303;
 const std::string kLineAtNow = "---- 2001/10/15 09:05:03 " + std::string(41, '-');
 
-
 enum ByteOrder { kUtf16Le, kUtf16Be };
 
 // ASCII text in UTF-16.
@@ -75,8 +74,12 @@ TEST_F(MarkWriter, AppendsMarkBytesAfterWhatTheFileHolds) {
        "\xFF\xFE" + Utf16(kUtf16Le, "a\r\n" + kLineAtNow + "\r\n")},
       {"UTF-16BE log takes the blank mark in UTF-16BE", "\xFE\xFF" + Utf16(kUtf16Be, "a\r\n"), false,
        "\xFE\xFF" + Utf16(kUtf16Be, "a\r\n\r\n")},
-      {"UTF-8 log with a byte-order mark takes the bytes as they are", "\xEF\xBB\xBF" "a\r\n", false,
-       "\xEF\xBB\xBF" "a\r\n\r\n"},
+      {"UTF-8 log with a byte-order mark takes the bytes as they are",
+       "\xEF\xBB\xBF"
+       "a\r\n",
+       false,
+       "\xEF\xBB\xBF"
+       "a\r\n\r\n"},
   };
   int i = 0;
   for (const Row& row : rows) {
@@ -95,7 +98,7 @@ TEST_F(MarkWriter, CreatesMissingFileWithModeLeftByUmask) {
   const MarkOutcome outcome = AppendMark(path.c_str(), false, kNow);
   umask(saved);
   ASSERT_EQ(outcome.failure, MarkOutcome::Failure::None);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
@@ -133,8 +136,7 @@ TEST_F(MarkWriter, FailuresCarryTheirKindErrnoAndMessage) {
 }
 
 TEST_F(MarkWriter, WriteFailureWithErrnoTwoIsStillShown) {
-  EXPECT_EQ(MarkFailureMessage({MarkOutcome::Failure::Write, ENOENT}),
-            "Cannot write. 2 No such file or directory");
+  EXPECT_EQ(MarkFailureMessage({MarkOutcome::Failure::Write, ENOENT}), "Cannot write. 2 No such file or directory");
 }
 
 // Root may write to any file, so the read-only case runs in a child that has dropped to nobody.
@@ -150,8 +152,7 @@ TEST_F(MarkWriter, ReadOnlyFileGivesAccessDeniedAndStaysUnchanged) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     close(fds[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-      _exit(2);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     const MarkOutcome outcome = AppendMark(path.c_str(), true, kNow);
     const int report[2] = {static_cast<int>(outcome.failure), outcome.error};
     _exit(write(fds[1], report, sizeof report) == sizeof report ? 0 : 3);
@@ -206,9 +207,12 @@ TEST_F(MarkWriter, ConcurrentAppendsNeverInterleaveOrLoseBytes) {
   int counts[2] = {0, 0};
   for (size_t at = 0; at < all.size(); at += lines[0].size()) {
     const std::string record = all.substr(at, lines[0].size());
-    if (record == lines[0]) ++counts[0];
-    else if (record == lines[1]) ++counts[1];
-    else FAIL() << "torn mark at byte " << at << ": " << record;
+    if (record == lines[0])
+      ++counts[0];
+    else if (record == lines[1])
+      ++counts[1];
+    else
+      FAIL() << "torn mark at byte " << at << ": " << record;
   }
   EXPECT_EQ(counts[0], kMarksEach);
   EXPECT_EQ(counts[1], kMarksEach);

@@ -16,9 +16,9 @@
 
 namespace {
 
+using ::testing::Contains;
 using ::testing::IsSupersetOf;
 using ::testing::Not;
-using ::testing::Contains;
 
 // What a message box showed, and the key that ended it.
 struct BoxSeen {
@@ -82,16 +82,16 @@ TEST_P(MessageBoxes, AreOwnedByTheCallerShowPlainTextAndGiveOk) {
   EXPECT_FALSE(seen->ownerEnabled) << "the owner takes no input while its box is open";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, MessageBoxes,
-    ::testing::Values(BoxCase{"CaptionGiven", "Lorvane", MB_OK, Qt::Key_Return, "Lorvane", QMessageBox::NoIcon},
-                      BoxCase{"NoCaptionIsTheAppName", nullptr, MB_OK, Qt::Key_Return, "platform_tests",
-                              QMessageBox::NoIcon},
-                      BoxCase{"Exclamation", "注意", MB_OK | MB_ICONEXCLAMATION, Qt::Key_Return, "注意",
-                              QMessageBox::Warning},
-                      BoxCase{"EscapeGivesOk", nullptr, MB_OK | MB_ICONEXCLAMATION, Qt::Key_Escape, "platform_tests",
-                              QMessageBox::Warning}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Calls, MessageBoxes,
+                         ::testing::Values(BoxCase{"CaptionGiven", "Lorvane", MB_OK, Qt::Key_Return, "Lorvane",
+                                                   QMessageBox::NoIcon},
+                                           BoxCase{"NoCaptionIsTheAppName", nullptr, MB_OK, Qt::Key_Return,
+                                                   "platform_tests", QMessageBox::NoIcon},
+                                           BoxCase{"Exclamation", "注意", MB_OK | MB_ICONEXCLAMATION, Qt::Key_Return,
+                                                   "注意", QMessageBox::Warning},
+                                           BoxCase{"EscapeGivesOk", nullptr, MB_OK | MB_ICONEXCLAMATION, Qt::Key_Escape,
+                                                   "platform_tests", QMessageBox::Warning}),
+                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 class Boxes : public PlatformTest {};
 

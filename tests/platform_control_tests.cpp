@@ -83,21 +83,20 @@ TEST_P(ItemOrder, SortedControlsInsertIgnoringCaseOthersAppend) {
 
 INSTANTIATE_TEST_SUITE_P(
     ComboAndListBox, ItemOrder,
-    ::testing::Values(
-        OrderCase{"MixedCase", {"beta", "Alpha", "GAMMA", "delta"}, {"Alpha", "beta", "delta", "GAMMA"}},
-        // Items equal but for case stay in the order they were added.
-        OrderCase{"EqualItems", {"same", "b", "SAME", "Same"}, {"b", "same", "SAME", "Same"}},
-        OrderCase{"Paths",
-                  {"/var/log/b.log", "/var/log/a.log.1", "/var/log/A.log"},
-                  {"/var/log/A.log", "/var/log/a.log.1", "/var/log/b.log"}},
-        OrderCase{"Japanese",
-                  {"/ログ/ぬれほ.log", "/ログ/あいう.log", "/tmp/z.log", "/ログ/かきく.log"},
-                  {"/tmp/z.log", "/ログ/あいう.log", "/ログ/かきく.log", "/ログ/ぬれほ.log"}},
-        OrderCase{"EmptyString", {"b", "", "a"}, {"", "a", "b"}},
-        // Bytes that are not text sort by their unsigned value, ASCII letters folded.
-        OrderCase{"BytesThatAreNotText",
-                  {"/x/\xff.log", "/x/B.log", "/x/\xfe.log", "/x/a.log"},
-                  {"/x/a.log", "/x/B.log", "/x/\xfe.log", "/x/\xff.log"}}),
+    ::testing::Values(OrderCase{"MixedCase", {"beta", "Alpha", "GAMMA", "delta"}, {"Alpha", "beta", "delta", "GAMMA"}},
+                      // Items equal but for case stay in the order they were added.
+                      OrderCase{"EqualItems", {"same", "b", "SAME", "Same"}, {"b", "same", "SAME", "Same"}},
+                      OrderCase{"Paths",
+                                {"/var/log/b.log", "/var/log/a.log.1", "/var/log/A.log"},
+                                {"/var/log/A.log", "/var/log/a.log.1", "/var/log/b.log"}},
+                      OrderCase{"Japanese",
+                                {"/ログ/ぬれほ.log", "/ログ/あいう.log", "/tmp/z.log", "/ログ/かきく.log"},
+                                {"/tmp/z.log", "/ログ/あいう.log", "/ログ/かきく.log", "/ログ/ぬれほ.log"}},
+                      OrderCase{"EmptyString", {"b", "", "a"}, {"", "a", "b"}},
+                      // Bytes that are not text sort by their unsigned value, ASCII letters folded.
+                      OrderCase{"BytesThatAreNotText",
+                                {"/x/\xff.log", "/x/B.log", "/x/\xfe.log", "/x/a.log"},
+                                {"/x/a.log", "/x/B.log", "/x/\xfe.log", "/x/\xff.log"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 struct FindCase {
@@ -131,8 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{"FirstOfEqualItems", {"b", "x", "X"}, "X", 1},
                       FindCase{"Japanese", {"/ログ/あいう.log", "/ログ/ぬれほ.log"}, "/ログ/ぬれほ.LOG", 1},
                       FindCase{"EmptyTextFindsEmptyItem", {"a", ""}, "", 0},
-                      FindCase{"EmptyTextWithoutEmptyItem", {"a"}, "", -1},
-                      FindCase{"EmptyList", {}, "a", -1},
+                      FindCase{"EmptyTextWithoutEmptyItem", {"a"}, "", -1}, FindCase{"EmptyList", {}, "a", -1},
                       // Names whose bytes are not text are told apart by their bytes.
                       FindCase{"BytesThatAreNotText", {"/x/\xfe.log", "/x/\xff.log"}, "/X/\xff.LOG", 1}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });

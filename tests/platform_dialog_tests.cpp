@@ -168,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EndingCase{"OkButton", [](ProbeDialog& d) { ClickAt(d.Widget(), CentreOf(d.Widget(IDOK))); }, IDOK},
         // The cancel button lies inside the group box's frame.
-        EndingCase{"CancelButton", [](ProbeDialog& d) { ClickAt(d.Widget(), CentreOf(d.Widget(IDCANCEL))); },
-                   IDCANCEL},
+        EndingCase{"CancelButton", [](ProbeDialog& d) { ClickAt(d.Widget(), CentreOf(d.Widget(IDCANCEL))); }, IDCANCEL},
         EndingCase{"Escape", [](ProbeDialog&) { PressKey(QApplication::focusWidget(), Qt::Key_Escape); }, IDCANCEL},
         EndingCase{"CloseBox", [](ProbeDialog& d) { d.Widget()->close(); }, IDCANCEL},
         EndingCase{"CloseCommand", [](ProbeDialog& d) { d.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }, IDCANCEL},
@@ -270,13 +269,13 @@ TEST_P(DlgItemMisuse, IsReportedAndEndsTheProgram) {
 static_assert(IDC_VIEW == 104, "the reports below name it");
 INSTANTIATE_TEST_SUITE_P(
     Cases, DlgItemMisuse,
-    ::testing::Values(
-        MisuseCase{"IdTheTemplateLacks", true, [](ProbeDialog& d) { d.GetDlgItem(4242); },
-                   "GetDlgItem\\(4242\\): the window .* has no control with this id"},
-        MisuseCase{"ControlOfAnotherClass", true, [](ProbeDialog& d) { d.GetDlgItem<CComboBox>(IDC_VIEW); },
-                   "GetDlgItem<CComboBox>\\(104\\): the control is a CEdit"},
-        MisuseCase{"WindowNotCreated", false, [](ProbeDialog& d) { d.GetDlgItem<CEdit>(IDC_VIEW); },
-                   "GetDlgItem\\(104\\) on a window that is not created"}),
+    ::testing::Values(MisuseCase{"IdTheTemplateLacks", true, [](ProbeDialog& d) { d.GetDlgItem(4242); },
+                                 "GetDlgItem\\(4242\\): the window .* has no control with this id"},
+                      MisuseCase{"ControlOfAnotherClass", true,
+                                 [](ProbeDialog& d) { d.GetDlgItem<CComboBox>(IDC_VIEW); },
+                                 "GetDlgItem<CComboBox>\\(104\\): the control is a CEdit"},
+                      MisuseCase{"WindowNotCreated", false, [](ProbeDialog& d) { d.GetDlgItem<CEdit>(IDC_VIEW); },
+                                 "GetDlgItem\\(104\\) on a window that is not created"}),
     [](const ::testing::TestParamInfo<MisuseCase>& info) { return std::string(info.param.name); });
 
 // "[*]" is the toolkit's mark of a modified window; a title naming such a path shows it as is.
@@ -337,7 +336,8 @@ TEST_P(MessageMap, RunsTheFirstMatchingEntry) {
   Recorder recorder;
   LRESULT result = -5;
   const DispatchCase& row = GetParam();
-  const bool handled = DispatchMessageMap<Recorder>(kRecorderMap, recorder, row.message, row.wParam, row.lParam, &result);
+  const bool handled =
+      DispatchMessageMap<Recorder>(kRecorderMap, recorder, row.message, row.wParam, row.lParam, &result);
   if (!row.call) {
     EXPECT_FALSE(handled);
     EXPECT_TRUE(recorder.calls.empty());
@@ -348,16 +348,15 @@ TEST_P(MessageMap, RunsTheFirstMatchingEntry) {
   EXPECT_THAT(recorder.calls, ElementsAre(row.call));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, MessageMap,
-    ::testing::Values(DispatchCase{WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0, "clicked"},
-                      DispatchCase{WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), 0, nullptr},
-                      DispatchCase{WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), 0, "selchange"},
-                      DispatchCase{WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0, nullptr},
-                      DispatchCase{WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0, nullptr},
-                      DispatchCase{WM_TIMER, 1, 0, "timer 1"},
-                      DispatchCase{WM_TIMER, 77, 0, "timer 77"},
-                      DispatchCase{WM_SYSCOMMAND, SC_CLOSE, 12, "syscommand 61536 12"},
-                      DispatchCase{WM_PAINT, 0, 0, nullptr}));
+INSTANTIATE_TEST_SUITE_P(Entries, MessageMap,
+                         ::testing::Values(DispatchCase{WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0, "clicked"},
+                                           DispatchCase{WM_COMMAND, MAKEWPARAM(1002, CBN_SELCHANGE), 0, nullptr},
+                                           DispatchCase{WM_COMMAND, MAKEWPARAM(1000, CBN_SELCHANGE), 0, "selchange"},
+                                           DispatchCase{WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0, nullptr},
+                                           DispatchCase{WM_COMMAND, MAKEWPARAM(1003, BN_CLICKED), 0, nullptr},
+                                           DispatchCase{WM_TIMER, 1, 0, "timer 1"},
+                                           DispatchCase{WM_TIMER, 77, 0, "timer 77"},
+                                           DispatchCase{WM_SYSCOMMAND, SC_CLOSE, 12, "syscommand 61536 12"},
+                                           DispatchCase{WM_PAINT, 0, 0, nullptr}));
 
 }  // namespace

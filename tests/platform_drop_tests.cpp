@@ -77,8 +77,8 @@ TEST_F(Drops, DragQueryFileCopiesANameCutToTheBuffer) {
       std::string copied;
     };
     const auto length = static_cast<UINT>(name.size());
-    for (const Row& row : {Row{length + 1, name}, Row{length, name.substr(0, length - 1)}, Row{5, name.substr(0, 4)},
-                           Row{1, ""}}) {
+    for (const Row& row :
+         {Row{length + 1, name}, Row{length, name.substr(0, length - 1)}, Row{5, name.substr(0, 4)}, Row{1, ""}}) {
       char buffer[1100];
       std::memset(buffer, 'x', sizeof buffer);
       EXPECT_EQ(DragQueryFile(drop, 0, buffer, row.size), row.copied.size()) << "size " << row.size;

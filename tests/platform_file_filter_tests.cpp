@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 // Found by argument lookup, so beside FileFilter.
-static bool operator==(const FileFilter& a, const FileFilter& b) { return a.display == b.display && a.patterns == b.patterns; }
+static bool operator==(const FileFilter& a, const FileFilter& b) {
+  return a.display == b.display && a.patterns == b.patterns;
+}
 
 static void PrintTo(const FileFilter& filter, std::ostream* out) {
   *out << "{\"" << filter.display << "\":";
@@ -38,8 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SeveralPatterns", "Logs|*.log; *.log.1 ;*.txt||", {{"Logs", {"*.log", "*.log.1", "*.txt"}}}},
         FilterCase{"WithoutTheEndMark", "Text|*.txt", {{"Text", {"*.txt"}}}},
         FilterCase{"DisplayWithoutPattern", "Text|", {{"Text", {"*"}}}},
-        FilterCase{"EmptyPartEndsTheList", "A|*.a||B|*.b||", {{"A", {"*.a"}}}},
-        FilterCase{"Empty", "", {}}),
+        FilterCase{"EmptyPartEndsTheList", "A|*.a||B|*.b||", {{"A", {"*.a"}}}}, FilterCase{"Empty", "", {}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
 TEST(FileNamePattern, IsANameWithAWildcard) {

@@ -13,11 +13,11 @@ constexpr DialogFont kFont = {"Test Gothic", 9, 400, false, FontPitch::Variable}
 
 const DialogItemTemplate kProbeItems[] = {
     {IDOK, ControlClass::Button, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 180, 7, 50, 14, "OK"},
-    {IDC_SORTED_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 7, 7,
-     80, 60, ""},
+    {IDC_SORTED_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 7, 7, 80,
+     60, ""},
     {IDC_PLAIN_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 90, 7, 80, 60, ""},
-    {IDC_SORTED_LIST, ControlClass::ListBox, kChild | LBS_SORT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0,
-     7, 25, 80, 40, ""},
+    {IDC_SORTED_LIST, ControlClass::ListBox, kChild | LBS_SORT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 7,
+     25, 80, 40, ""},
     {IDC_PLAIN_LIST, ControlClass::ListBox, kChild | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 90, 25, 80,
      40, ""},
     {IDC_VIEW, ControlClass::Edit,
@@ -38,8 +38,8 @@ const DialogItemTemplate kSmallItems[] = {
 constexpr DWORD kPopup = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 const DialogTemplate kProbe = {IDD_PROBE, kPopup | WS_MINIMIZEBOX, 0, 0, 0, 240, 160, "プローブ", kFont, kProbeItems};
-const DialogTemplate kPlaced = {IDD_PLACED, kPopup | WS_VISIBLE, 0, kPlacedX, kPlacedY, 100, 40, "置き場所", kFont,
-                                kSmallItems};
+const DialogTemplate kPlaced = {IDD_PLACED, kPopup | WS_VISIBLE, 0,     kPlacedX,   kPlacedY, 100,
+                                40,         "置き場所",          kFont, kSmallItems};
 const DialogTemplate kSmall = {IDD_SMALL, kPopup, 0, 0, 0, 100, 40, "小窓", kFont, kSmallItems};
 
 const DialogTemplate* const kDialogs[] = {&kProbe, &kPlaced, &kSmall};

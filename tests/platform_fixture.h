@@ -67,8 +67,8 @@ class ProbeDialog : public MessageMapped<ProbeDialog, CDialog> {
   // Hooks run inside the handlers; set them before DoModal.
   std::function<BOOL()> onInitDialog;
   std::function<void(UINT id)> onTimer;
-  std::function<void()> onPaint;               // before the default handling
-  std::function<void(UINT id)> onSysCommand;   // when set, instead of the default handling
+  std::function<void()> onPaint;                // before the default handling
+  std::function<void(UINT id)> onSysCommand;    // when set, instead of the default handling
   std::function<void(HDROP drop)> onDropFiles;  // then the handler calls DragFinish
 
   // What reached the table's entries, in order.

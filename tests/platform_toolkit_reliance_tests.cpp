@@ -89,13 +89,12 @@ TEST_P(ComboEditing, TypedItemTextIsActivatedOnlyThroughTheEditFieldsEditingFini
   EXPECT_EQ(window.combo()->currentIndex(), row.activated.empty() ? -1 : row.activated.back());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ToolkitReliance, ComboEditing,
-    ::testing::Values(ComboEditingCase{"EnterAsTheToolkitLeavesIt", Qt::Key_Return, false, {1}},
-                      ComboEditingCase{"LeavingAsTheToolkitLeavesIt", Qt::Key_Tab, false, {1}},
-                      ComboEditingCase{"EnterDisconnected", Qt::Key_Return, true, {}},
-                      ComboEditingCase{"LeavingDisconnected", Qt::Key_Tab, true, {}}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(ToolkitReliance, ComboEditing,
+                         ::testing::Values(ComboEditingCase{"EnterAsTheToolkitLeavesIt", Qt::Key_Return, false, {1}},
+                                           ComboEditingCase{"LeavingAsTheToolkitLeavesIt", Qt::Key_Tab, false, {1}},
+                                           ComboEditingCase{"EnterDisconnected", Qt::Key_Return, true, {}},
+                                           ComboEditingCase{"LeavingDisconnected", Qt::Key_Tab, true, {}}),
+                         RowName);
 
 // The toolkit's own file dialog, shown on a folder with a.log and b.txt.
 class ShownFileDialog {
@@ -256,7 +255,8 @@ class PaintRecorder : public QWidget {
   std::vector<std::string> events;
   std::vector<int> paintDevices;
   void QueueCall() {
-    QMetaObject::invokeMethod(this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
   }
   // Shown, and its first paints over.
   bool ShowAndPaint() {

@@ -19,12 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
 #include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace fs = std::filesystem;
 
@@ -82,14 +82,10 @@ TEST(ProfileFileRead, ParsesSectionsKeysAndValuesByTheProfileRules) {
       {"no sections at all", "k=v\nj=w\n", "s", "k", kDefault},
       {"keys before the first section ignored", "k=0\n[s]\nj=1\n", "s", "k", kDefault},
       {"line without equals skipped", "[s]\nk\nk=v\n", "s", "k", "v"},
-      {"value bytes unconverted", "[s]\nk=\x82\xa0\xe3\x81\x82\xff\n", "s", "k",
-       "\x82\xa0\xe3\x81\x82\xff"},
-      {"garbage bytes skipped", "\x00\xff\x01[\n\x7f=\n[s]\n\xfe\xfe\x00\nk=v\n"s, "s", "k",
-       "v"},
-      {"value cut to 4095 bytes", "[s]\nk=" + longValue + "\n", "s", "k",
-       longValue.substr(0, 4095)},
-      {"4095-byte value whole", "[s]\nk=" + longValue.substr(0, 4095) + "\n", "s", "k",
-       longValue.substr(0, 4095)},
+      {"value bytes unconverted", "[s]\nk=\x82\xa0\xe3\x81\x82\xff\n", "s", "k", "\x82\xa0\xe3\x81\x82\xff"},
+      {"garbage bytes skipped", "\x00\xff\x01[\n\x7f=\n[s]\n\xfe\xfe\x00\nk=v\n"s, "s", "k", "v"},
+      {"value cut to 4095 bytes", "[s]\nk=" + longValue + "\n", "s", "k", longValue.substr(0, 4095)},
+      {"4095-byte value whole", "[s]\nk=" + longValue.substr(0, 4095) + "\n", "s", "k", longValue.substr(0, 4095)},
       {"1 MB garbage line skipped", "[s]\n" + megabyte + "\nk=v\n", "s", "k", "v"},
       {"1 MB value cut", "[s]\nk=" + megabyte, "s", "k", megabyte.substr(0, 4095)},
   };
@@ -119,8 +115,7 @@ TEST(ProfileFileRead, MissingOrUnreadableFileGivesDefault) {
   TempDir dir;
   fs::create_directory(dir.path() / "folder.INI");
   WriteBytes(dir / "plain", "[s]\nk=v\n");
-  for (const std::string& path : {dir / "missing.INI", dir / "folder.INI", dir / "plain/App.INI",
-                                  std::string()}) {
+  for (const std::string& path : {dir / "missing.INI", dir / "folder.INI", dir / "plain/App.INI", std::string()}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(ProfileFile(path).GetString("s", "k", kDefault), kDefault);
   }
@@ -158,31 +153,27 @@ struct WriteCase {
 
 TEST(ProfileFileWrite, ChangesOnlyTheLineOfTheKey) {
   const WriteCase cases[] = {
-      {"replace in place, keeping the line's layout",
-       "; top\n[a]\nx=1\n\n[s]\n  K = old  \nother=2\n[z]\nq=3\n", "s", "k", "new",
-       "; top\n[a]\nx=1\n\n[s]\n  K = new\nother=2\n[z]\nq=3\n"},
-      {"new key after the section's last key line",
-       "[s]\na=1\n; note\nb=2\n\n; about t\n[t]\nc=3\n", "s", "new", "v",
+      {"replace in place, keeping the line's layout", "; top\n[a]\nx=1\n\n[s]\n  K = old  \nother=2\n[z]\nq=3\n", "s",
+       "k", "new", "; top\n[a]\nx=1\n\n[s]\n  K = new\nother=2\n[z]\nq=3\n"},
+      {"new key after the section's last key line", "[s]\na=1\n; note\nb=2\n\n; about t\n[t]\nc=3\n", "s", "new", "v",
        "[s]\na=1\n; note\nb=2\nnew=v\n\n; about t\n[t]\nc=3\n"},
       {"new key in a section without keys", "[s]\n; only a comment\n[t]\n", "s", "k", "v",
        "[s]\nk=v\n; only a comment\n[t]\n"},
       {"new section at the end", "[a]\nx=1\n\n", "s", "k", "v", "[a]\nx=1\n\n[s]\nk=v\n"},
       {"new file", "", "s", "k", "v", "[s]\nk=v\n"},
       {"file without sections", "k=1\n", "s", "k", "v", "k=1\n[s]\nk=v\n"},
-      {"CRLF file, new key", "[s]\r\na=1\r\n[t]\r\n", "s", "k", "v",
-       "[s]\r\na=1\r\nk=v\r\n[t]\r\n"},
+      {"CRLF file, new key", "[s]\r\na=1\r\n[t]\r\n", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n[t]\r\n"},
       {"CRLF file, replaced key", "[s]\r\nk=1\r\nj=2\r\n", "s", "k", "v", "[s]\r\nk=v\r\nj=2\r\n"},
       {"CRLF file, new section", "[a]\r\nx=1\r\n", "s", "k", "v", "[a]\r\nx=1\r\n[s]\r\nk=v\r\n"},
       {"no final line end, replaced key", "[s]\nk=1", "s", "k", "v", "[s]\nk=v"},
       {"no final line end, new key", "[s]\na=1", "s", "k", "v", "[s]\na=1\nk=v\n"},
       {"no final line end, new section", "[a]\nx=1", "s", "k", "v", "[a]\nx=1\n[s]\nk=v\n"},
       {"no final line end after header", "[s]", "s", "k", "v", "[s]\nk=v\n"},
-      {"names matched ignoring case, spelling kept", "[Sec]\nKey=1\n", "SEC", "kEY", "2",
-       "[Sec]\nKey=2\n"},
+      {"names matched ignoring case, spelling kept", "[Sec]\nKey=1\n", "SEC", "kEY", "2", "[Sec]\nKey=2\n"},
       {"first block and first key replaced", "[s]\nk=1\nk=2\n[t]\n[s]\nk=3\n", "s", "k", "9",
        "[s]\nk=9\nk=2\n[t]\n[s]\nk=3\n"},
-      {"garbage and unknown lines survive", "\xff\x00junk\n[s]\nodd line\nk=1\n\x80\n"s, "s", "k",
-       "2", "\xff\x00junk\n[s]\nodd line\nk=2\n\x80\n"s},
+      {"garbage and unknown lines survive", "\xff\x00junk\n[s]\nodd line\nk=1\n\x80\n"s, "s", "k", "2",
+       "\xff\x00junk\n[s]\nodd line\nk=2\n\x80\n"s},
       {"commented-out key is not replaced", "[s]\n;k=1\n", "s", "k", "2", "[s]\nk=2\n;k=1\n"},
       {"value needing quotes", "[s]\nk=1\n", "s", "k", " padded ", "[s]\nk=\" padded \"\n"},
   };
@@ -210,15 +201,31 @@ TEST(ProfileFileWrite, WriteStringsReplacesAndAddsInOneGo) {
   EXPECT_EQ(ReadBytes(path), "[s]\na=10\nb=20\nc=31\nd=40\n[t]\nc=0\n");
 
   ASSERT_TRUE(file.WriteStrings("new", entries));
-  EXPECT_EQ(ReadBytes(path),
-            "[s]\na=10\nb=20\nc=31\nd=40\n[t]\nc=0\n[new]\nb=20\nc=31\nA=10\nd=40\n");
+  EXPECT_EQ(ReadBytes(path), "[s]\na=10\nb=20\nc=31\nd=40\n[t]\nc=0\n[new]\nb=20\nc=31\nA=10\nd=40\n");
 }
 
 TEST(ProfileFileWrite, AwkwardValuesReadBackUnchanged) {
   const std::string values[] = {
-      "", " ", "  two  ", " lead", "trail ", "\tTab\t", "\"quoted\"", "'single'", "\"", "'",
-      "\"\"", "\"mixed'", "\" inner \"", "a=b", ";not a comment", "[not a section]", "x\"y\"z",
-      "\x82\xa0\xe3\x81\x82\xff\x01\x7f", std::string(4095, 'q'), "C:\\Program Files\\log.txt",
+      "",
+      " ",
+      "  two  ",
+      " lead",
+      "trail ",
+      "\tTab\t",
+      "\"quoted\"",
+      "'single'",
+      "\"",
+      "'",
+      "\"\"",
+      "\"mixed'",
+      "\" inner \"",
+      "a=b",
+      ";not a comment",
+      "[not a section]",
+      "x\"y\"z",
+      "\x82\xa0\xe3\x81\x82\xff\x01\x7f",
+      std::string(4095, 'q'),
+      "C:\\Program Files\\log.txt",
   };
   TempDir dir;
   const std::string path = dir / "App.INI";
@@ -262,8 +269,7 @@ TEST(ProfileFileWrite, RefusesWhatCannotBeStored) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_FALSE(file.WriteString(row.section, row.key, row.value));
-    const std::vector<std::pair<std::string, std::string>> entries = {{"fine", "v"},
-                                                                      {row.key, row.value}};
+    const std::vector<std::pair<std::string, std::string>> entries = {{"fine", "v"}, {row.key, row.value}};
     EXPECT_FALSE(file.WriteStrings(row.section, entries));
     EXPECT_EQ(ReadBytes(path), before);
   }
@@ -353,11 +359,13 @@ TEST(ProfileFileLinks, LinkStaysALinkAndTheFileItPointsToIsReplaced) {
 
 TEST(ProfileFileLinks, LinkThatLeadsNowhereFailsAndCreatesNothing) {
   const LinkRow rows[] = {
-      {"loop", [](const LinkedSettings& s) {
+      {"loop",
+       [](const LinkedSettings& s) {
          fs::create_symlink("App.INI", s.path);
          return fs::path();
        }},
-      {"dangling into a missing folder", [](const LinkedSettings& s) {
+      {"dangling into a missing folder",
+       [](const LinkedSettings& s) {
          fs::create_symlink(s.dotfiles / "missing" / "App.INI", s.path);
          return fs::path();
        }},
@@ -393,8 +401,7 @@ TEST(ProfileFileFailure, UnwritablePlacesReturnFalseAndLeaveNoTrace) {
   fs::create_directory(dir.path() / "Folder.INI");
   fs::create_directory(dir.path() / "Folder.INI" / "inside");
 
-  for (const std::string& path :
-       {dir / "plain/App.INI", dir / "plain/sub/App.INI", dir / "Folder.INI"}) {
+  for (const std::string& path : {dir / "plain/App.INI", dir / "plain/sub/App.INI", dir / "Folder.INI"}) {
     SCOPED_TRACE(path);
     ProfileFile file(path);
     EXPECT_FALSE(file.WriteString("s", "k", "v"));
@@ -403,8 +410,7 @@ TEST(ProfileFileFailure, UnwritablePlacesReturnFalseAndLeaveNoTrace) {
   EXPECT_EQ(ReadBytes(dir / "plain"), "not a folder");
   EXPECT_TRUE(fs::is_directory(dir.path() / "Folder.INI" / "inside"));
   const std::set<std::string> left = NamesIn(dir.path());
-  EXPECT_TRUE(std::none_of(left.begin(), left.end(),
-                           [](const std::string& name) { return name.ends_with(".tmp"); }));
+  EXPECT_TRUE(std::none_of(left.begin(), left.end(), [](const std::string& name) { return name.ends_with(".tmp"); }));
 }
 
 TEST(ProfileFileFailure, FullDiskLeavesTheFileAsItWas) {

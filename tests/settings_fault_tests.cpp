@@ -75,7 +75,7 @@ long PeakGrowthKiBOfAReadAndWrite(const std::string& path) {
   const pid_t pid = fork();
   if (pid == 0) {
     close(result[0]);
-    rusage start {}, end {};
+    rusage start{}, end{};
     getrusage(RUSAGE_SELF, &start);
     ProfileFile file(path);
     bool ok = file.GetString("LVANE_FILES", "FILE000", kDefault) == "/var/log/syslog";
@@ -174,8 +174,7 @@ TEST(SettingsFault, LockHeldByAnotherProcessFailsTheWriteInsteadOfWaiting) {
   ASSERT_TRUE(holder.held());
   ProfileFile file(path);
   bool written = true;
-  EXPECT_TRUE(FinishesWithoutHanging([&] { written = file.WriteString("s", "k", "new"); },
-                                     [&] { holder.Release(); }));
+  EXPECT_TRUE(FinishesWithoutHanging([&] { written = file.WriteString("s", "k", "new"); }, [&] { holder.Release(); }));
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadBytes(path), "[s]\nk=old\n");
   EXPECT_EQ(file.GetString("s", "k", kDefault), "old");
@@ -197,7 +196,9 @@ TEST(SettingsFault, LockFileThatIsNotARegularFileFailsTheWrite) {
       {"FIFO", [](const std::string& lock, const fs::path&) { ASSERT_EQ(mkfifo(lock.c_str(), 0600), 0); }},
       {"folder", [](const std::string& lock, const fs::path&) { fs::create_directory(lock); }},
       {"link to a missing file in another folder",
-       [](const std::string& lock, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "App.INI.lock", lock); }},
+       [](const std::string& lock, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "App.INI.lock", lock);
+       }},
       {"link to a file in another folder",
        [](const std::string& lock, const fs::path& elsewhere) {
          WriteBytes(elsewhere / "App.INI.lock", "");

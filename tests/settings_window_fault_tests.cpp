@@ -114,8 +114,8 @@ TEST_F(SettingsWindowFaults, LockHeldByAnotherProcessNeitherFreezesTheWindowNorI
   WriteBytes(listed, "listed\n");
   WriteBytes(other, "other\n");
   WriteBytes(dropped, "dropped\n");
-  WriteSettings("[LVANE_FILES]\nFILE000=" + listed + "\nFILE001=" + other + "\nFILE002=__PUMEOF___\nCUR_FILE=" +
-                listed + "\n");
+  WriteSettings("[LVANE_FILES]\nFILE000=" + listed + "\nFILE001=" + other +
+                "\nFILE002=__PUMEOF___\nCUR_FILE=" + listed + "\n");
   const std::string before = SettingsBytes();
   LockHolder holder(SettingsPath() + ".lock");
   ASSERT_TRUE(holder.held());

@@ -203,10 +203,11 @@ TEST_F(Soak, FastWriterIsFollowedWhileTheWindowKeepsAnswering) {
   });
 
   const long bytes = static_cast<long>(QueryFileStatus(path.c_str()).size);
-  std::printf("soak: %ld s at %ld MB/s, %ld bytes appended; worst timer lateness %lld ms, worst key "
-              "delay %lld ms over %d keys; RSS %ld kB warm, %ld kB max, %ld kB at the end\n",
-              seconds, megabytesPerSecond, bytes, static_cast<long long>(worstTimer),
-              static_cast<long long>(worstKey), keys, rssWarm, rssMax, rssLast);
+  std::printf(
+      "soak: %ld s at %ld MB/s, %ld bytes appended; worst timer lateness %lld ms, worst key "
+      "delay %lld ms over %d keys; RSS %ld kB warm, %ld kB max, %ld kB at the end\n",
+      seconds, megabytesPerSecond, bytes, static_cast<long long>(worstTimer), static_cast<long long>(worstKey), keys,
+      rssWarm, rssMax, rssLast);
   RecordProperty("worst_timer_lateness_ms", static_cast<int>(worstTimer));
   RecordProperty("worst_key_delay_ms", static_cast<int>(worstKey));
   RecordProperty("rss_growth_kb", static_cast<int>(rssMax - rssWarm));
@@ -242,8 +243,8 @@ TEST_F(Soak, ManyChangesInARowLeaveNothingBehind) {
     }
     EXPECT_EQ(ViewText(dialog), SnapshotOf(path));
   });
-  std::printf("changes: %ld read and shown; RSS %ld kB after the first, %ld kB after the last\n",
-              changes, rssAfterFirst, ResidentKilobytes());
+  std::printf("changes: %ld read and shown; RSS %ld kB after the first, %ld kB after the last\n", changes,
+              rssAfterFirst, ResidentKilobytes());
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ std::string WriteIn(const TempDir& dir, const std::string& name, const std::stri
 // The snapshot as the window takes it: the size from the status call, the full text buffer.
 std::string Snapshot(const std::string& path, size_t bufferSize = kTextBufferBytes) {
   std::vector<char> buffer(bufferSize);
-  size_t length =
-      ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), bufferSize);
+  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), bufferSize);
   EXPECT_LT(length, bufferSize);
   EXPECT_EQ(buffer[length], '\0');
   return std::string(buffer.data(), length);
@@ -91,12 +90,10 @@ const SnapshotCase kSnapshotCases[] = {
     {"CrBeforeEndOfTextByte", "a\r\x1A\n", "a\r\r\n"},
     {"NulCutsItsPiece", "ab\0cd\nef\n"s, "ab\r\nef\r\n"},
     {"PieceStartingWithNulIsEmpty", "\0x\ny\n"s, "\r\ny\r\n"},
-    {"NulRunAfterLfGivesThreeEmptyLines", "a\n" + std::string(10000, '\0'),
-     "a\r\n" + Repeat("\r\n", 3)},
+    {"NulRunAfterLfGivesThreeEmptyLines", "a\n" + std::string(10000, '\0'), "a\r\n" + Repeat("\r\n", 3)},
     {"Line4090IsOneLine", kLine4090 + "\nb\n", kLine4090 + "\r\nb\r\n"},
     {"Line4091IsFollowedByEmptyLine", kLine4091 + "\n", kLine4091 + "\r\n\r\n"},
-    {"Line5000IsCutAt4091", std::string(5000, 'a') + "\n",
-     kLine4091 + "\r\n" + std::string(909, 'a') + "\r\n"},
+    {"Line5000IsCutAt4091", std::string(5000, 'a') + "\n", kLine4091 + "\r\n" + std::string(909, 'a') + "\r\n"},
     {"CrLfAsPieceLimitCharacter", kLine4090 + "\r\nb\n", kLine4090 + "\r\nb\r\n"},
     {"CrLfAfterFullPiece", kLine4091 + "\r\nb\n", kLine4091 + "\r\n\r\nb\r\n"},
     // CR at every even offset, then at every odd one: some CR LF falls across any read chunk.
@@ -106,15 +103,11 @@ const SnapshotCase kSnapshotCases[] = {
     {"Size102401DropsFirstLine", "Xfirst\n" + kFiller, WithCrLf(kFiller)},
     {"WholeFirstLineAfterSeekIsDropped", "head\nwhole\n" + kFiller, WithCrLf(kFiller)},
     // The window starts at the LF of a CR LF, then at its CR: either way only it is dropped.
-    {"SeekBetweenCrAndLf", "head\r\nwhole\n" + Filler(102400 - 7),
-     WithCrLf("whole\n" + Filler(102400 - 7))},
-    {"SeekOntoCrOfCrLf", "head\r\nwhole\n" + Filler(102400 - 8),
-     WithCrLf("whole\n" + Filler(102400 - 8))},
-    {"FirstLfBeyondPieceLimitAfterSeek",
-     "head\n" + std::string(5000, 'y') + "\n" + Filler(102400 - 5001),
+    {"SeekBetweenCrAndLf", "head\r\nwhole\n" + Filler(102400 - 7), WithCrLf("whole\n" + Filler(102400 - 7))},
+    {"SeekOntoCrOfCrLf", "head\r\nwhole\n" + Filler(102400 - 8), WithCrLf("whole\n" + Filler(102400 - 8))},
+    {"FirstLfBeyondPieceLimitAfterSeek", "head\n" + std::string(5000, 'y') + "\n" + Filler(102400 - 5001),
      std::string(909, 'y') + "\r\n" + WithCrLf(Filler(102400 - 5001))},
-    {"LfRightAfterDroppedPieceGivesEmptyLine",
-     "head\n" + std::string(4091, 'y') + "\n" + Filler(102400 - 4092),
+    {"LfRightAfterDroppedPieceGivesEmptyLine", "head\n" + std::string(4091, 'y') + "\n" + Filler(102400 - 4092),
      "\r\n" + WithCrLf(Filler(102400 - 4092))},
 };
 
@@ -180,8 +173,7 @@ TEST_P(SnapshotInSmallBuffer, KeepsLastWholeLinesAndStaysInside) {
   std::string path = WriteIn(dir, "f.log", GetParam().file);
   const size_t size = GetParam().bufferSize;
   std::vector<char> buffer(size + 16, '#');
-  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size,
-                                   buffer.data(), size);
+  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), size);
   EXPECT_EQ(std::string(buffer.data(), length), GetParam().shown);
   if (size > 0) {
     EXPECT_EQ(buffer[length], '\0');
@@ -189,16 +181,15 @@ TEST_P(SnapshotInSmallBuffer, KeepsLastWholeLinesAndStaysInside) {
   EXPECT_EQ(std::string(buffer.begin() + size, buffer.end()), std::string(16, '#'));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TailReader, SnapshotInSmallBuffer,
-    testing::Values(SmallBufferCase{"one\ntwo\nthree\n", 0, ""},
-                    SmallBufferCase{"one\ntwo\nthree\n", 1, ""},
-                    SmallBufferCase{"one\ntwo\nthree\n", 7, ""},
-                    SmallBufferCase{"one\ntwo\nthree\n", 8, "three\r\n"},
-                    SmallBufferCase{"one\ntwo\nthree\n", 12, "three\r\n"},
-                    SmallBufferCase{"one\ntwo\nthree\n", 13, "two\r\nthree\r\n"},
-                    SmallBufferCase{"one\ntwo\nthree\n", 18, "one\r\ntwo\r\nthree\r\n"},
-                    SmallBufferCase{"abcdefgh\nxy\n", 6, "xy\r\n"}));
+INSTANTIATE_TEST_SUITE_P(TailReader, SnapshotInSmallBuffer,
+                         testing::Values(SmallBufferCase{"one\ntwo\nthree\n", 0, ""},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 1, ""},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 7, ""},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 8, "three\r\n"},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 12, "three\r\n"},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 13, "two\r\nthree\r\n"},
+                                         SmallBufferCase{"one\ntwo\nthree\n", 18, "one\r\ntwo\r\nthree\r\n"},
+                                         SmallBufferCase{"abcdefgh\nxy\n", 6, "xy\r\n"}));
 
 TEST(TailReader, KeepsLastWholeLinesForAnyBufferSize) {
   TempDir dir;
@@ -396,18 +387,16 @@ TEST_P(TitleOf, ShowsSizeAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     FormatTitle, TitleOf,
-    testing::Values(
-        TitleCase{0, "/var/log/a.log", "Lorvane  by ぬれほ - 0KB (0byte) - /var/log/a.log"},
-        TitleCase{1023, "a.log", "Lorvane  by ぬれほ - 0KB (1023byte) - a.log"},
-        TitleCase{1024, "a.log", "Lorvane  by ぬれほ - 1KB (1024byte) - a.log"},
-        TitleCase{102400, "a.log", "Lorvane  by ぬれほ - 100KB (102400byte) - a.log"},
-        TitleCase{5368709120, "a.log",
-                  "Lorvane  by ぬれほ - 5242880KB (5368709120byte) - a.log"},
-        TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "},
-        TitleCase{5, "/logs/\x83\x8D\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ログ.log"},
-        TitleCase{5, "/logs/\x83\x8F\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ワグ.log"},
-        TitleCase{5, "/logs/a\xFF.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFF.log"},
-        TitleCase{5, "/logs/a\xFE.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFE.log"}));
+    testing::Values(TitleCase{0, "/var/log/a.log", "Lorvane  by ぬれほ - 0KB (0byte) - /var/log/a.log"},
+                    TitleCase{1023, "a.log", "Lorvane  by ぬれほ - 0KB (1023byte) - a.log"},
+                    TitleCase{1024, "a.log", "Lorvane  by ぬれほ - 1KB (1024byte) - a.log"},
+                    TitleCase{102400, "a.log", "Lorvane  by ぬれほ - 100KB (102400byte) - a.log"},
+                    TitleCase{5368709120, "a.log", "Lorvane  by ぬれほ - 5242880KB (5368709120byte) - a.log"},
+                    TitleCase{0, "", "Lorvane  by ぬれほ - 0KB (0byte)  "},
+                    TitleCase{5, "/logs/\x83\x8D\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ログ.log"},
+                    TitleCase{5, "/logs/\x83\x8F\x83O.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/ワグ.log"},
+                    TitleCase{5, "/logs/a\xFF.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFF.log"},
+                    TitleCase{5, "/logs/a\xFE.log", "Lorvane  by ぬれほ - 0KB (5byte) - /logs/a\\xFE.log"}));
 
 struct CutCase {
   size_t outSize;
@@ -429,9 +418,8 @@ TEST_P(TitleCut, StopsBeforeBufferEndAndSplitCharacter) {
 
 // "ぬ" takes bytes 12 to 14 of the title.
 INSTANTIATE_TEST_SUITE_P(FormatTitle, TitleCut,
-                         testing::Values(CutCase{0, ""}, CutCase{1, ""},
-                                         CutCase{13, "Lorvane  by "}, CutCase{14, "Lorvane  by "},
-                                         CutCase{15, "Lorvane  by "},
+                         testing::Values(CutCase{0, ""}, CutCase{1, ""}, CutCase{13, "Lorvane  by "},
+                                         CutCase{14, "Lorvane  by "}, CutCase{15, "Lorvane  by "},
                                          CutCase{16, "Lorvane  by ぬ"}));
 
 TEST(FormatTitle, LongPathIsCutAtCharacterBoundaryWithin1023Bytes) {

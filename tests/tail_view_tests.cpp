@@ -6,8 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -170,9 +170,7 @@ class TailView : public ProgramTest {
     })) << "the click did not pick the item";
   }
 
-  static std::string StoredCurFile() {
-    return AfxGetApp()->GetProfileString("LVANE_FILES", "CUR_FILE", "<none>");
-  }
+  static std::string StoredCurFile() { return AfxGetApp()->GetProfileString("LVANE_FILES", "CUR_FILE", "<none>"); }
 
   TempDir m_files;
   int m_reads = 0;
@@ -331,7 +329,7 @@ TEST_F(TailView, TickThatFindsNoChangeLeavesLampViewAndTitleAlone) {
   Run(dialog, [&] {
     Tick(dialog);
     static_cast<CEdit&>(View(dialog)).SetSel(0, 4);  // the user's selection
-    dialog.DrawLamp(kRed);  // a lamp that a read would turn green
+    dialog.DrawLamp(kRed);                           // a lamp that a read would turn green
     const std::string title = dialog.GetWindowText();
     CountReads();
     Tick(dialog);
@@ -401,8 +399,8 @@ class TailViewSelector : public TailView {
     TailView::SetUp();
     m_a = LogFile("a.log", Lines(0, 300));
     m_b = LogFile("b.log", Lines(1000, 200));
-    WriteSettings("[LVANE_FILES]\nFILE000=" + m_a + "\nFILE001=" + m_b + "\nFILE002=" + kEnd +
-                  "\nCUR_FILE=" + m_a + "\n");
+    WriteSettings("[LVANE_FILES]\nFILE000=" + m_a + "\nFILE001=" + m_b + "\nFILE002=" + kEnd + "\nCUR_FILE=" + m_a +
+                  "\n");
   }
 
   // The window after its first read has shown a.log.
@@ -601,8 +599,8 @@ TEST_P(TailViewFollows, ViewEndsEqualToSnapshotOfFinalBytes) {
     // the next tick sees the change and shows both.
     const std::string expected = SnapshotOf(path);
     const std::string title = MainWindowTitle(SizeOf(path), path);
-    EXPECT_TRUE(WaitFor([&] { return View(dialog).GetWindowText() == expected && dialog.GetWindowText() == title; },
-                        10000))
+    EXPECT_TRUE(
+        WaitFor([&] { return View(dialog).GetWindowText() == expected && dialog.GetWindowText() == title; }, 10000))
         << "shown " << View(dialog).GetWindowText().size() << " bytes, expected " << expected.size() << "; title "
         << dialog.GetWindowText();
     if (present) ExpectCaretAtEnd(dialog);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tests/support/encoded_text.h"
-#include "tests/support/shown_text.h"
 #include "tests/support/program_test.h"
+#include "tests/support/shown_text.h"
 #include "ui/resource.h"
 
 namespace {

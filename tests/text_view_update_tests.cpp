@@ -41,17 +41,16 @@ struct ViewState {
   int vValue = 0, vMax = 0, vPage = 0;
   int hValue = 0, hMax = 0, hPage = 0;
   int shownBarValue = 0, shownBarMax = 0;  // the bar at the left that the user sees
-  std::string text;                       // GetWindowText
-  int selStart = 0, selEnd = 0;           // EM_GETSEL
+  std::string text;                        // GetWindowText
+  int selStart = 0, selEnd = 0;            // EM_GETSEL
   bool operator==(const ViewState&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const ViewState& s) {
   return out << "{" << s.document.size() << " chars, " << s.blocks << " blocks, caret " << s.position << " anchor "
-             << s.anchor << ", top block " << s.topBlock << ", v " << s.vValue << "/" << s.vMax << " page "
-             << s.vPage << ", h " << s.hValue << "/" << s.hMax << " page " << s.hPage << ", shown bar "
-             << s.shownBarValue << "/" << s.shownBarMax << ", " << s.text.size() << " bytes, sel " << s.selStart
-             << "-" << s.selEnd << "}";
+             << s.anchor << ", top block " << s.topBlock << ", v " << s.vValue << "/" << s.vMax << " page " << s.vPage
+             << ", h " << s.hValue << "/" << s.hMax << " page " << s.hPage << ", shown bar " << s.shownBarValue << "/"
+             << s.shownBarMax << ", " << s.text.size() << " bytes, sel " << s.selStart << "-" << s.selEnd << "}";
 }
 
 QScrollBar* ShownBar(QPlainTextEdit* edit) {
@@ -165,8 +164,9 @@ class RandomLog {
         return bytes;
       }
       case 6: return "a line separator \u2028 inside";
-      default: return "2026-12-18 09:00:" + std::to_string(Below(60)) + " INFO request " + std::to_string(Below(1 << 20)) +
-                      std::string(Below(80), '.');
+      default:
+        return "2026-12-18 09:00:" + std::to_string(Below(60)) + " INFO request " + std::to_string(Below(1 << 20)) +
+               std::string(Below(80), '.');
     }
   }
 
@@ -279,15 +279,16 @@ TEST_P(TextViewUpdateKeeps, TheLinesThatStay) {
 // 1000 lines and the empty block after the last line break.
 INSTANTIATE_TEST_SUITE_P(
     Rows, TextViewUpdateKeeps,
-    ::testing::Values(
-        UpdateRow{"SlidByOneLine", Numbered(0, 1000), Numbered(1, 1000), 1000},
-        UpdateRow{"SlidBySeveralLines", Numbered(0, 1000), Numbered(30, 1000), 971},
-        UpdateRow{"Grown", Numbered(0, 1000), Numbered(0, 1005), 1001},
-        UpdateRow{"PartialLastLineCompleted", Numbered(0, 1000) + "par", Numbered(0, 1000) + "partial\r\n", 1001},
-        UpdateRow{"CutAtTheEnd", Numbered(0, 1000), Numbered(0, 10), 11},
-        UpdateRow{"OneLineInTheMiddleChanged", Numbered(0, 500) + "x\r\n" + Numbered(501, 499), Numbered(0, 1000), 1000},
-        UpdateRow{"Unchanged", Numbered(0, 1000), Numbered(0, 1000), 1001},
-        UpdateRow{"NothingInCommon", Numbered(0, 1000), "ファイルが存在しません。", 0}),
+    ::testing::Values(UpdateRow{"SlidByOneLine", Numbered(0, 1000), Numbered(1, 1000), 1000},
+                      UpdateRow{"SlidBySeveralLines", Numbered(0, 1000), Numbered(30, 1000), 971},
+                      UpdateRow{"Grown", Numbered(0, 1000), Numbered(0, 1005), 1001},
+                      UpdateRow{"PartialLastLineCompleted", Numbered(0, 1000) + "par",
+                                Numbered(0, 1000) + "partial\r\n", 1001},
+                      UpdateRow{"CutAtTheEnd", Numbered(0, 1000), Numbered(0, 10), 11},
+                      UpdateRow{"OneLineInTheMiddleChanged", Numbered(0, 500) + "x\r\n" + Numbered(501, 499),
+                                Numbered(0, 1000), 1000},
+                      UpdateRow{"Unchanged", Numbered(0, 1000), Numbered(0, 1000), 1001},
+                      UpdateRow{"NothingInCommon", Numbered(0, 1000), "ファイルが存在しません。", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The view's pixels as the screen shows them, read back without painting anything anew.

@@ -77,8 +77,7 @@ TEST_F(WatchListStore, EntryOneThousandRoundTrips) {
 TEST_F(WatchListStore, SavingFewerPathsLeavesTheOldKeysBehind) {
   EXPECT_TRUE(SaveWatchList(m_settings, {"/a", "/b", "/c"}));
   EXPECT_TRUE(SaveWatchList(m_settings, {"/a", "/b"}));
-  EXPECT_EQ(SettingsBytes(),
-            "[LVANE_FILES]\nFILE000=/a\nFILE001=/b\nFILE002=__PUMEOF___\nFILE003=__PUMEOF___\n");
+  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=/a\nFILE001=/b\nFILE002=__PUMEOF___\nFILE003=__PUMEOF___\n");
   EXPECT_EQ(LoadWatchList(m_settings), (Paths{"/a", "/b"}));
   EXPECT_TRUE(SaveWatchList(m_settings, {}));
   EXPECT_EQ(SettingsBytes(),
@@ -90,8 +89,9 @@ TEST_F(WatchListStore, AppendsOverwriteTheMarkerAndKeepOtherSections) {
   WriteSettings("; kept\n[OTHER]\nKEY=value\n[LVANE_FILES]\nFILE000=/a\nFILE001=__PUMEOF___\nCUR_FILE=/a\n");
   EXPECT_TRUE(AppendWatchList(m_settings, 1, "/b"));
   EXPECT_TRUE(AppendWatchList(m_settings, 2, "/c"));
-  EXPECT_EQ(SettingsBytes(), "; kept\n[OTHER]\nKEY=value\n[LVANE_FILES]\nFILE000=/a\nFILE001=/b\nCUR_FILE=/a\n"
-                             "FILE002=/c\nFILE003=__PUMEOF___\n");
+  EXPECT_EQ(SettingsBytes(),
+            "; kept\n[OTHER]\nKEY=value\n[LVANE_FILES]\nFILE000=/a\nFILE001=/b\nCUR_FILE=/a\n"
+            "FILE002=/c\nFILE003=__PUMEOF___\n");
   EXPECT_EQ(LoadWatchList(m_settings), (Paths{"/a", "/b", "/c"}));
   EXPECT_EQ(StoredEntryCount(m_settings), 3);
 }

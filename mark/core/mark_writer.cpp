@@ -1,10 +1,10 @@
 #include "mark/mark_writer.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 std::string FormatTimeLine(const std::tm& localTime) {
   char line[1024];
@@ -14,9 +14,7 @@ std::string FormatTimeLine(const std::tm& localTime) {
 
 namespace {
 
-MarkOutcome WriteFailure(int error) {
-  return {MarkOutcome::Failure::Write, error};
-}
+MarkOutcome WriteFailure(int error) { return {MarkOutcome::Failure::Write, error}; }
 
 // The whole mark in one write(): with O_APPEND the kernel places it at the end as it stands at
 // that moment, so a mark never interleaves with another writer's bytes nor overwrites them.
@@ -76,8 +74,8 @@ MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
   if (withTime && localtime_r(&now, &localTime) == nullptr)
     outcome = WriteFailure(errno);  // a time beyond the calendar: there is no line to write
   else
-    outcome = WriteWhole(fd, Encoded((withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n",
-                                     EncodingOfLog(path, fd)));
+    outcome = WriteWhole(
+        fd, Encoded((withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n", EncodingOfLog(path, fd)));
 
   // Some file systems report a failed write-back only here; that is a lost mark too.
   if (close(fd) != 0 && outcome.failure == MarkOutcome::Failure::None) outcome = WriteFailure(errno);
@@ -87,13 +85,11 @@ MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
 std::string MarkFailureMessage(const MarkOutcome& outcome) {
   const std::string number = std::to_string(outcome.error) + " " + std::strerror(outcome.error);
   switch (outcome.failure) {
-    case MarkOutcome::Failure::None:
-      return "";
+    case MarkOutcome::Failure::None: return "";
     case MarkOutcome::Failure::Open:
       // A missing file or folder (also "no file chosen") is not worth a message.
       return outcome.error == ENOENT ? "" : "Cannot write(open). " + number;
-    case MarkOutcome::Failure::Write:
-      return "Cannot write. " + number;
+    case MarkOutcome::Failure::Write: return "Cannot write. " + number;
   }
   return "";
 }

@@ -23,8 +23,7 @@ ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents
   if (fd < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode) ||
-      contents.status.st_size > maxBytes) {
+  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode) || contents.status.st_size > maxBytes) {
     close(fd);
     return ReadResult::kFailed;
   }
@@ -108,8 +107,7 @@ bool TakeLockWithin(int fd, std::chrono::milliseconds patience) {
 // O_NONBLOCK: opening a FIFO waits for a writer otherwise. O_NOFOLLOW: a link in the lock's place
 // must not make the program create or lock a file elsewhere.
 ExclusiveLock::ExclusiveLock(const std::string& path, std::chrono::milliseconds patience)
-    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                0666)) {
+    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666)) {
   if (m_fd < 0) return;
   struct stat status {};
   if (fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode) || !TakeLockWithin(m_fd, patience)) {
@@ -143,14 +141,12 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view contents,
-                 std::optional<mode_t> permissions) {
+bool ReplaceFile(const std::string& path, std::string_view contents, std::optional<mode_t> permissions) {
   const std::string temporary = path + ".tmp";
   unlink(temporary.c_str());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) return false;
-  bool ok = (!permissions || fchmod(fd, *permissions) == 0) && WriteAll(fd, contents) &&
-            fsync(fd) == 0;
+  bool ok = (!permissions || fchmod(fd, *permissions) == 0) && WriteAll(fd, contents) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {

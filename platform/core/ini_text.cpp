@@ -39,8 +39,8 @@ struct IniLine {
   std::size_t next = 0;        // first byte of the following line
   std::size_t valueBegin = 0;  // key lines: where the value starts, after '=' and blanks
   LineKind kind = LineKind::kOther;
-  std::string_view name;       // section or key name, trimmed
-  std::string_view value;      // key lines: the value, trimmed and without its quotes
+  std::string_view name;   // section or key name, trimmed
+  std::string_view value;  // key lines: the value, trimmed and without its quotes
 };
 
 // Sorts one line into a section header, a key line or anything else (comment, blank, garbage).
@@ -186,15 +186,13 @@ bool HoldsLineBreakOrNul(std::string_view text) {
 
 // A name that would read back as itself: no line break or NUL, no blanks at its ends.
 bool CanStoreName(std::string_view name) {
-  return !name.empty() && !HoldsLineBreakOrNul(name) && !IsBlank(name.front()) &&
-         !IsBlank(name.back());
+  return !name.empty() && !HoldsLineBreakOrNul(name) && !IsBlank(name.front()) && !IsBlank(name.back());
 }
 
 // Quotes a value that reading would otherwise change: blanks at its ends are trimmed and a pair
 // of outer quotes is removed.
 void AppendValue(std::string& out, std::string_view value) {
-  const bool quote = !value.empty() &&
-                     (IsBlank(value.front()) || IsBlank(value.back()) || IsWrappedInQuotes(value));
+  const bool quote = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsWrappedInQuotes(value));
   if (quote) out += '"';
   out += value;
   if (quote) out += '"';
@@ -216,8 +214,7 @@ bool CanStoreSectionName(std::string_view name) {
 
 // A key line must not be taken for a comment or a section, and '=' would end the name early.
 bool CanStoreKeyName(std::string_view name) {
-  return CanStoreName(name) && name.find('=') == std::string_view::npos && name.front() != ';' &&
-         name.front() != '[';
+  return CanStoreName(name) && name.find('=') == std::string_view::npos && name.front() != ';' && name.front() != '[';
 }
 
 std::string WithEntries(std::string_view text, std::string_view section,

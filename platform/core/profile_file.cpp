@@ -31,7 +31,7 @@ std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
   std::vector<char> buffer(16384);
   for (;;) {
-    passwd entry {};
+    passwd entry{};
     passwd* found = nullptr;
     const int rc = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
     if (rc == ERANGE && buffer.size() < (1u << 20)) {
@@ -49,8 +49,8 @@ struct ProfileFile::Cache {
   dev_t device = 0;
   ino_t inode = 0;
   off_t size = 0;
-  timespec modified {};
-  timespec changed {};
+  timespec modified{};
+  timespec changed{};
   IniIndex index;
 
   bool Matches(const struct stat& status) const {
@@ -75,8 +75,7 @@ struct ProfileFile::Cache {
   }
 };
 
-ProfileFile::ProfileFile(std::string path)
-    : m_path(std::move(path)), m_cache(std::make_unique<Cache>()) {}
+ProfileFile::ProfileFile(std::string path) : m_path(std::move(path)), m_cache(std::make_unique<Cache>()) {}
 ProfileFile::~ProfileFile() = default;
 
 // One stat() tells whether the parsed copy still holds; only a changed file is read again.
@@ -111,14 +110,12 @@ std::optional<std::string_view> ProfileFile::Find(std::string_view section, std:
   return m_cache->index.Find(section, key);
 }
 
-bool ProfileFile::WriteString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::pair<std::string, std::string> entry(key, value);
   return WriteStrings(section, std::span(&entry, 1));
 }
 
-bool ProfileFile::WriteStrings(std::string_view section,
-                               std::span<const std::pair<std::string, std::string>> entries) {
+bool ProfileFile::WriteStrings(std::string_view section, std::span<const std::pair<std::string, std::string>> entries) {
   // An empty path would put the lock and temporary files in the working folder.
   if (m_path.empty() || !CanStoreSectionName(section)) return false;
   for (const auto& [key, value] : entries) {

@@ -37,8 +37,9 @@ class ComboBinding : public ControlBinding {
                                      QByteArray(reinterpret_cast<const char*>(lParam)));
       case CB_GETCURSEL: return m_combo->currentIndex();
       case CB_SETCURSEL: return SetCurSel(index);
-      case CB_GETLBTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
-                                           reinterpret_cast<TextBuffer*>(lParam));
+      case CB_GETLBTEXT:
+        return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
+                            reinterpret_cast<TextBuffer*>(lParam));
       case CB_RESETCONTENT:
         m_combo->clear();
         m_combo->clearEditText();

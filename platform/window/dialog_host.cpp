@@ -195,9 +195,7 @@ CMenu* DialogHost::SystemMenu(BOOL revert) {
 // which are no API (checked on Qt 6.4.2; pinned by ToolkitReliance/WindowMenuText).
 void DialogHost::ResetSystemMenu() {
   m_systemMenu = CMenu();
-  const auto text = [](const char* source) {
-    return ToAnsi(QCoreApplication::translate("QMdiSubWindow", source));
-  };
+  const auto text = [](const char* source) { return ToAnsi(QCoreApplication::translate("QMdiSubWindow", source)); };
   m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, text("&Restore").c_str());
   m_systemMenu.AppendMenu(MF_STRING, SC_MOVE, text("&Move").c_str());
   m_systemMenu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, text("&Size").c_str());

@@ -24,9 +24,8 @@ class EditBinding : public ControlBinding {
   EditBinding(CWnd& wnd, DialogHost& host, const DialogItemTemplate& item, ViewEdit* edit)
       : ControlBinding(wnd, host, item.id, edit), m_edit(edit) {
     edit->setReadOnly(item.style & ES_READONLY);
-    edit->setTextInteractionFlags(edit->isReadOnly()
-                                      ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                      : Qt::TextEditorInteraction);
+    edit->setTextInteractionFlags(edit->isReadOnly() ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                                     : Qt::TextEditorInteraction);
     edit->setLineWrapMode((item.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     edit->setHorizontalScrollBarPolicy((item.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     if (!(item.exStyle & WS_EX_LEFTSCROLLBAR))
@@ -86,8 +85,8 @@ class EditBinding : public ControlBinding {
     const QTextDocument* document = m_edit->document();
     if (byte >= m_text.size()) return document->characterCount() - 1;
     const std::string_view text(m_text);
-    const std::size_t line = byte <= text.size() / 2 ? LineBreaks(text.substr(0, byte))
-                                                      : m_lineBreaks - LineBreaks(text.substr(byte));
+    const std::size_t line =
+        byte <= text.size() / 2 ? LineBreaks(text.substr(0, byte)) : m_lineBreaks - LineBreaks(text.substr(byte));
     return document->findBlockByNumber(static_cast<int>(line)).position();
   }
 
@@ -177,8 +176,8 @@ class EditBinding : public ControlBinding {
 
   ViewEdit* m_edit;
   std::string m_text;
-  std::size_t m_lineBreaks = 0;   // LFs in m_text
-  bool m_linesAreBlocks = true;   // each line of m_text is one block of the document
+  std::size_t m_lineBreaks = 0;  // LFs in m_text
+  bool m_linesAreBlocks = true;  // each line of m_text is one block of the document
 };
 
 }  // namespace

@@ -47,8 +47,7 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon) {
   return TRUE;
 }
 
-CPaintDC::CPaintDC(CWnd* wnd)
-    : CDC(WindowBinding::Of(wnd) ? WindowBinding::Of(wnd)->PaintEventSurface() : nullptr) {}
+CPaintDC::CPaintDC(CWnd* wnd) : CDC(WindowBinding::Of(wnd) ? WindowBinding::Of(wnd)->PaintEventSurface() : nullptr) {}
 
 int GetSystemMetrics(int index) {
   switch (index) {

@@ -29,8 +29,9 @@ class ListBinding : public ControlBinding {
                                      QByteArray(reinterpret_cast<const char*>(lParam)));
       case LB_GETCURSEL: return SelectedRow();
       case LB_SETCURSEL: return SetCurSel(index);
-      case LB_GETTEXT: return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
-                                           reinterpret_cast<TextBuffer*>(lParam));
+      case LB_GETTEXT:
+        return CopyItemText(Valid(index) ? Bytes(index) : QByteArray(), Valid(index),
+                            reinterpret_cast<TextBuffer*>(lParam));
       case LB_DELETESTRING: return DeleteString(index);
       case LB_GETCOUNT: return m_list->count();
       default: return 0;

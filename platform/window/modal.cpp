@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/window_binding.h"
 #include "platform/winapp.h"
+#include "platform/window_binding.h"
 
 namespace {
 std::vector<CWnd*> g_modalWindows;

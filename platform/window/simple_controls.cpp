@@ -65,7 +65,6 @@ class StaticBinding : public ControlBinding {
 
 }  // namespace
 
-
 std::unique_ptr<ControlBinding> CreateButton(CWnd& wnd, DialogHost& host, const DialogItemTemplate& item,
                                              const DialogUnits& units, QWidget* parent) {
   const QRect rect = units.Rect(item.x, item.y, item.cx, item.cy);

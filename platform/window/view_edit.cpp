@@ -5,14 +5,13 @@
 #include <QMimeData>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QTextDocumentFragment>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QWindow>
 
 #include <algorithm>
-
 
 namespace {
 
@@ -79,7 +78,8 @@ void ViewEdit::BeginUpdate() {
   // Posted events come before the paint the update asks for, also when a repaint was asked
   // before: the toolkit posts a repaint as an event of low priority, which is no API (checked on
   // Qt 6.4.2; pinned by ToolkitReliance/RepaintOrder).
-  QMetaObject::invokeMethod(this, [this] { FinishUpdate(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { FinishUpdate(); }, Qt::QueuedConnection);
 }
 
 // Brings the picture up to date for the paint that follows, when there is one.
@@ -100,7 +100,8 @@ void ViewEdit::FinishUpdate() {
     for (const ViewFrame::Piece& piece : pieces) painter.fillRect(QRect(piece.at, piece.part.size()), Background());
   }
   m_drawingPicture = true;
-  for (const ViewFrame::Piece& piece : pieces) viewport()->render(&m_frame.Picture(), piece.at, QRegion(piece.part), {});
+  for (const ViewFrame::Piece& piece : pieces)
+    viewport()->render(&m_frame.Picture(), piece.at, QRegion(piece.part), {});
   m_drawingPicture = false;
   m_frame.Completed(now);
 }

@@ -66,4 +66,3 @@ UINT WindowBinding::StartTimer(UINT id, UINT elapse) {
 }
 
 bool WindowBinding::StopTimer(UINT id) { return m_timers && m_timers->Stop(id); }
-

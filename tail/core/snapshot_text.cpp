@@ -9,9 +9,7 @@
 
 namespace {
 
-bool IsUtf16(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
-}
+bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
 
 // The bytes one reading of the tail window goes over.
 struct Window {

@@ -21,9 +21,8 @@ __attribute__((target("avx2"))) const char* FindSpecialAvx2(const char* from, co
   const __m256i eot = _mm256_set1_epi8(kEndOfText);
   for (; to - from >= 32; from += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i hits =
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)),
-                        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, nul), _mm256_cmpeq_epi8(bytes, eot)));
+    const __m256i hits = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, cr)),
+                                         _mm256_or_si256(_mm256_cmpeq_epi8(bytes, nul), _mm256_cmpeq_epi8(bytes, eot)));
     if (const int mask = _mm256_movemask_epi8(hits)) return from + __builtin_ctz(static_cast<unsigned>(mask));
   }
   return FindSpecialSse2(from, to);

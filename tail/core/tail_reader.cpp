@@ -42,8 +42,7 @@ size_t ShowMissingFile(char* buffer, size_t bufferSize) {
 
 }  // namespace
 
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer,
-                        size_t bufferSize) {
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
   buffer[0] = '\0';
   struct stat st {};

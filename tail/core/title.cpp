@@ -21,8 +21,7 @@ size_t SequenceLength(unsigned char c) {
 size_t BackUpToCharacterEnd(const char* text, size_t end) {
   if (end == 0) return 0;
   size_t lead = end - 1;
-  while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
-    --lead;
+  while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80) --lead;
   return lead + SequenceLength(static_cast<unsigned char>(text[lead])) > end ? lead : end;
 }
 
@@ -32,8 +31,8 @@ void FormatTitle(char* out, size_t outSize, const char* prefix, int64_t size, co
   if (outSize == 0) return;
   const char* separator = curFile[0] != '\0' ? "-" : "";
   const std::string shown = PathForDisplay(curFile);
-  int length = std::snprintf(out, outSize, "%s - %" PRId64 "KB (%" PRId64 "byte) %s %s", prefix,
-                             size / 1024, size, separator, shown.c_str());
+  int length = std::snprintf(out, outSize, "%s - %" PRId64 "KB (%" PRId64 "byte) %s %s", prefix, size / 1024, size,
+                             separator, shown.c_str());
   if (length < 0) {
     out[0] = '\0';
   } else if (static_cast<size_t>(length) >= outSize) {

@@ -59,13 +59,13 @@ __attribute__((target("avx2"))) inline __m256i Earlier(__m256i input, __m256i pr
 }
 
 __attribute__((target("avx2"))) inline __m256i BlockErrors(__m256i input, __m256i previous) {
-  const __m256i byte1High = LVANE_TWICE(
-      kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,  // ASCII
-      kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,      // continuation
-      kTooShort | kOverlong2,                                                          // 1100
-      kTooShort,                                                                       // 1101
-      kTooShort | kOverlong3 | kSurrogate,                                             // 1110
-      kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);                             // 1111
+  const __m256i byte1High =
+      LVANE_TWICE(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong,  // ASCII
+                  kTwoContinuations, kTwoContinuations, kTwoContinuations, kTwoContinuations,      // continuation
+                  kTooShort | kOverlong2,                                                          // 1100
+                  kTooShort,                                                                       // 1101
+                  kTooShort | kOverlong3 | kSurrogate,                                             // 1110
+                  kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);                             // 1111
   const __m256i byte1Low = LVANE_TWICE(
       kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
       kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
@@ -73,13 +73,13 @@ __attribute__((target("avx2"))) inline __m256i BlockErrors(__m256i input, __m256
       kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
       kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
       kCarry | kTooLarge | kTooLarge1000);
-  const __m256i byte2High = LVANE_TWICE(
-      kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
-      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,  // 1000
-      kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,                  // 1001
-      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,                  // 1010
-      kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,                  // 1011
-      kTooShort, kTooShort, kTooShort, kTooShort);
+  const __m256i byte2High =
+      LVANE_TWICE(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+                  kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge1000 | kOverlong4,  // 1000
+                  kTooLong | kOverlong2 | kTwoContinuations | kOverlong3 | kTooLarge,                   // 1001
+                  kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,                   // 1010
+                  kTooLong | kOverlong2 | kTwoContinuations | kSurrogate | kTooLarge,                   // 1011
+                  kTooShort, kTooShort, kTooShort, kTooShort);
 
   const __m256i previous1 = Earlier<1>(input, previous);
   const __m256i special = _mm256_and_si256(
@@ -89,7 +89,8 @@ __attribute__((target("avx2"))) inline __m256i BlockErrors(__m256i input, __m256
   // A byte two after a lead of three or more bytes, or three after a lead of four, must be a
   // continuation: exactly there two continuations in a row are right.
   const __m256i third = _mm256_subs_epu8(Earlier<2>(input, previous), _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
-  const __m256i fourth = _mm256_subs_epu8(Earlier<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+  const __m256i fourth =
+      _mm256_subs_epu8(Earlier<3>(input, previous), _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
   const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(kTwoContinuations));
   return _mm256_xor_si256(mustContinue, special);
 }
@@ -97,9 +98,9 @@ __attribute__((target("avx2"))) inline __m256i BlockErrors(__m256i input, __m256
 // Set where the block ends inside a character: a lead of four bytes among its last three, of
 // three among its last two, or of two as its last.
 __attribute__((target("avx2"))) inline __m256i EndsUnfinished(__m256i input) {
-  const __m256i lastLeads = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+  const __m256i lastLeads = _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xF0 - 1),
+                                             static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
   return _mm256_subs_epu8(input, lastLeads);
 }
 

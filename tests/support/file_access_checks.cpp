@@ -14,8 +14,7 @@ struct Capabilities {
 bool Read(Capabilities& caps) { return syscall(SYS_capget, &caps.header, caps.data) == 0; }
 bool Write(Capabilities& caps) { return syscall(SYS_capset, &caps.header, caps.data) == 0; }
 
-constexpr unsigned kOverrides =
-    1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER;
+constexpr unsigned kOverrides = 1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER;
 
 }  // namespace
 

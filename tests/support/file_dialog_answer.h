@@ -26,10 +26,10 @@ QListView* FolderView(QFileDialog* dialog);
 struct FileDialogSeen {
   bool opened = false;
   std::string title;
-  std::string fileName;       // the name field
-  QStringList filters;        // the entries of the filter list, as shown
+  std::string fileName;  // the name field
+  QStringList filters;   // the entries of the filter list, as shown
   std::string selectedFilter;
-  QWidget* owner = nullptr;   // the window it belongs to
+  QWidget* owner = nullptr;  // the window it belongs to
 };
 
 struct FileDialogAnswer {
@@ -56,7 +56,7 @@ struct MessageBoxSeen {
   std::string caption;
   std::string text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
-  QStringList buttons;        // the texts of its buttons
+  QStringList buttons;  // the texts of its buttons
   QWidget* owner = nullptr;
 };
 

@@ -29,9 +29,7 @@ int ProgramTest::RunMainWindow(CTailDlg& dialog, const std::function<void()>& bo
   return RunModal(dialog, body);
 }
 
-CComboBox& ProgramTest::Selector(CTailDlg& dialog) {
-  return dialog.GetDlgItem<CComboBox>(IDC_FILE_COMBO);
-}
+CComboBox& ProgramTest::Selector(CTailDlg& dialog) { return dialog.GetDlgItem<CComboBox>(IDC_FILE_COMBO); }
 
 CWnd& ProgramTest::View(CTailDlg& dialog) { return dialog.GetDlgItem(IDC_TEXT); }
 

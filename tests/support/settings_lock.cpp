@@ -45,8 +45,7 @@ void LockHolder::Release() {
   m_held = false;
 }
 
-bool WriteStringRetrying(ProfileFile& file, std::string_view section, std::string_view key,
-                         std::string_view value) {
+bool WriteStringRetrying(ProfileFile& file, std::string_view section, std::string_view key, std::string_view value) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (file.WriteString(section, key, value)) return true;
   }

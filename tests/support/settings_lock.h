@@ -32,5 +32,4 @@ class LockHolder {
 // WriteString, tried again while it fails: a writer that keeps the lock longer than a write waits
 // (a slow disk, a loaded machine, a writer in a tight loop) fails the other's write, whose user
 // would try again. False when it never went through.
-bool WriteStringRetrying(ProfileFile& file, std::string_view section, std::string_view key,
-                         std::string_view value);
+bool WriteStringRetrying(ProfileFile& file, std::string_view section, std::string_view key, std::string_view value);

@@ -19,9 +19,7 @@ unsigned ByteAt(std::string_view text, std::size_t at) { return static_cast<unsi
 
 bool Within(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
 
-bool IsUtf16(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
-}
+bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
 
 // ---- The byte-order mark ----
 
@@ -68,7 +66,8 @@ bool IsLowSurrogate(std::uint32_t unit) { return Within(unit, 0xDC00, 0xDFFF); }
 std::string FromUtf16(std::string_view raw, bool bigEndian, bool afterCut) {
   std::vector<std::uint32_t> units;
   for (std::size_t at = 0; at + 1 < raw.size(); at += 2)
-    units.push_back(bigEndian ? ByteAt(raw, at) << 8 | ByteAt(raw, at + 1) : ByteAt(raw, at + 1) << 8 | ByteAt(raw, at));
+    units.push_back(bigEndian ? ByteAt(raw, at) << 8 | ByteAt(raw, at + 1)
+                              : ByteAt(raw, at + 1) << 8 | ByteAt(raw, at));
   std::size_t i = afterCut && !units.empty() && IsLowSurrogate(units[0]) ? 1 : 0;
   std::string text;
   for (; i < units.size(); ++i) {

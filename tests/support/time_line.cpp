@@ -7,7 +7,7 @@ std::string TimeLineAt(std::time_t t) {
   std::tm utc{};
   gmtime_r(&shifted, &utc);
   char fields[80];
-  std::snprintf(fields, sizeof fields, "%04d/%02d/%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(fields, sizeof fields, "%04d/%02d/%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                utc.tm_hour, utc.tm_min, utc.tm_sec);
   return "---- " + std::string(fields) + " " + std::string(41, '-');
 }

@@ -1,9 +1,9 @@
 #include "tests/support/window_test.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
-#include <QDialog>
 #include <QTimer>
 
 #include <cstdlib>
@@ -48,7 +48,8 @@ void AnswerNext(std::function<QWidget*()> current, std::function<void(QWidget*)>
     if (clock->elapsed() > timeoutMs) {
       poll->stop();
       poll->deleteLater();
-      ADD_FAILURE() << "no window opened to answer (" << (before ? before->metaObject()->className() : "none") << " on top)";
+      ADD_FAILURE() << "no window opened to answer (" << (before ? before->metaObject()->className() : "none")
+                    << " on top)";
     }
   };
   QObject::connect(poll, &QTimer::timeout, poll, std::move(check));

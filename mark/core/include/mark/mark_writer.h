@@ -4,8 +4,7 @@
 #include <ctime>
 #include <string>
 
-inline constexpr char kTimeLineFormat[] =
-    "---- %Y/%m/%d %H:%M:%S -----------------------------------------";
+inline constexpr char kTimeLineFormat[] = "---- %Y/%m/%d %H:%M:%S -----------------------------------------";
 
 // The 66-character time line for a local time (strftime with kTimeLineFormat).
 std::string FormatTimeLine(const std::tm& localTime);

@@ -60,8 +60,8 @@ enum : UINT {
   CB_ADDSTRING = 0x0200,  // lParam: text; sorted insertion (ignoring case) with CBS_SORT
   CB_FINDSTRINGEXACT,     // wParam: index to start after (-1: from the top); lParam: text
   CB_GETCURSEL,
-  CB_SETCURSEL,           // wParam: index (-1: none)
-  CB_GETLBTEXT,           // wParam: index; lParam: TextBuffer*
+  CB_SETCURSEL,  // wParam: index (-1: none)
+  CB_GETLBTEXT,  // wParam: index; lParam: TextBuffer*
   CB_RESETCONTENT,
   CB_GETCOUNT,
 };
@@ -73,7 +73,7 @@ enum : UINT {
   LB_FINDSTRINGEXACT,
   LB_GETCURSEL,
   LB_SETCURSEL,
-  LB_GETTEXT,             // wParam: index; lParam: TextBuffer*
+  LB_GETTEXT,  // wParam: index; lParam: TextBuffer*
   LB_DELETESTRING,
   LB_GETCOUNT,
 };

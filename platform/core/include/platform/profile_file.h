@@ -35,12 +35,10 @@ class ProfileFile {
   // The value of key in section (names compare ignoring ASCII case), at most 4095 bytes, or
   // defaultValue when the key (or section, or file) is absent or the file cannot be read (a
   // file of more than 64 MiB is not read).
-  std::string GetString(std::string_view section, std::string_view key,
-                        std::string_view defaultValue) const;
+  std::string GetString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
   // The same without the cap: the whole value, for a caller that writes it back as it is, so
   // that a value longer than any read for use is never cut.
-  std::string GetWholeString(std::string_view section, std::string_view key,
-                             std::string_view defaultValue) const;
+  std::string GetWholeString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
 
   // Adds or replaces key in section, creating the section, the file and its folder as needed.
   // False when it could not be written (also when another process kept the lock), or when the
@@ -51,8 +49,7 @@ class ProfileFile {
   // Several keys of one section in one replacement of the file, as if written one after the
   // other by WriteString (a key given twice keeps its last value). Nothing is written when any
   // entry cannot be stored.
-  bool WriteStrings(std::string_view section,
-                    std::span<const std::pair<std::string, std::string>> entries);
+  bool WriteStrings(std::string_view section, std::span<const std::pair<std::string, std::string>> entries);
 
  private:
   struct Cache;  // the parsed file and the stat() it was parsed under

@@ -20,10 +20,10 @@ template <class T>
 class MessageHandler {
  public:
   constexpr MessageHandler(void (T::*f)()) : m_fn(f) {}
-  constexpr MessageHandler(void (T::*f)(UINT)) : m_fn(f) {}            // WM_TIMER: the timer id
-  constexpr MessageHandler(void (T::*f)(UINT, LPARAM)) : m_fn(f) {}    // WM_SYSCOMMAND
-  constexpr MessageHandler(void (T::*f)(HDROP)) : m_fn(f) {}           // WM_DROPFILES
-  constexpr MessageHandler(HICON (T::*f)()) : m_fn(f) {}               // WM_QUERYDRAGICON
+  constexpr MessageHandler(void (T::*f)(UINT)) : m_fn(f) {}          // WM_TIMER: the timer id
+  constexpr MessageHandler(void (T::*f)(UINT, LPARAM)) : m_fn(f) {}  // WM_SYSCOMMAND
+  constexpr MessageHandler(void (T::*f)(HDROP)) : m_fn(f) {}         // WM_DROPFILES
+  constexpr MessageHandler(HICON (T::*f)()) : m_fn(f) {}             // WM_QUERYDRAGICON
 
   LRESULT Call(T& self, WPARAM wParam, LPARAM lParam) const {
     return std::visit(
@@ -46,9 +46,7 @@ class MessageHandler {
   }
 
  private:
-  std::variant<void (T::*)(), void (T::*)(UINT), void (T::*)(UINT, LPARAM), void (T::*)(HDROP),
-               HICON (T::*)()>
-      m_fn;
+  std::variant<void (T::*)(), void (T::*)(UINT), void (T::*)(UINT, LPARAM), void (T::*)(HDROP), HICON (T::*)()> m_fn;
 };
 
 // For WM_COMMAND the code and id must match the notification; other messages ignore them.

@@ -24,7 +24,7 @@ enum class FontPitch { Fixed, Variable };
 struct DialogFont {
   const char* face;
   int pointSize;
-  int weight;      // 400 is normal
+  int weight;  // 400 is normal
   bool italic;
   FontPitch pitch;  // which kind of face stands in when `face` is not installed
 };

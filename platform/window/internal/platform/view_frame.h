@@ -17,7 +17,7 @@ struct RowLook {
   int lineCount = 0;
   int selectionStart = -1;  // the part of the row selected, or -1 -1
   int selectionEnd = -1;
-  int caret = -1;           // where in the row the caret is drawn, or -1
+  int caret = -1;  // where in the row the caret is drawn, or -1
   bool operator==(const RowLook&) const = default;
 };
 

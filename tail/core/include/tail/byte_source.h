@@ -27,7 +27,8 @@ class RawRange : public TextSource {
  public:
   RawRange(ByteSource& source, int64_t offset, int64_t limit) : m_source(source), m_offset(offset), m_left(limit) {}
   size_t Read(char* into, size_t size) override {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(m_left, 0)));
+    const size_t want =
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(size), std::max<int64_t>(m_left, 0)));
     if (want == 0) return 0;
     const ssize_t got = m_source.ReadAt(m_offset, into, want);
     if (got <= 0) {

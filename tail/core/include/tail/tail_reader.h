@@ -20,8 +20,7 @@ inline constexpr char kMissingFileText[] = "ファイルが存在しません。
 // cannot be opened, a folder, a FIFO (which is not opened) or a socket gives kMissingFileText.
 // The text is always NUL-terminated within bufferSize; when it does not fit, its last whole lines
 // that fit are kept.
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer,
-                        size_t bufferSize);
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer, size_t bufferSize);
 
 // The same for a file seen for the first time: its encoding is chosen afresh.
 inline size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {

@@ -20,10 +20,9 @@ const char* FindSpecialInLongRun(const char* from, const char* to);
 // A bit for each special byte among the sixteen at `at`.
 inline int SpecialBytes16(const char* at) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')),
-                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-                                    _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()),
-                                                 _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfText))));
+  const __m128i hits = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
+      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfText))));
   return _mm_movemask_epi8(hits);
 }
 

@@ -77,7 +77,7 @@ PieceEnd TextReader::ReadPiece(Sink& sink, size_t room, bool started) {
     room -= static_cast<size_t>(special - m_pos);
     m_pos = special;
     if (special == limit) continue;  // the piece is full, or the chunk is used up
-    if (*m_pos == kEndOfText) {       // the text ends here: nothing from it on is read
+    if (*m_pos == kEndOfText) {      // the text ends here: nothing from it on is read
       m_ended = true;
       m_end = m_pos;
       continue;

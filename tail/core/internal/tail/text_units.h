@@ -18,9 +18,7 @@ struct TextUnit {
 
 inline constexpr uint32_t kReplacementUtf8 = 0xBDBFEF;  // U+FFFD
 
-inline uint8_t Utf8LengthOf(uint32_t utf8) {
-  return utf8 < 0x100 ? 1 : utf8 < 0x10000 ? 2 : utf8 < 0x1000000 ? 3 : 4;
-}
+inline uint8_t Utf8LengthOf(uint32_t utf8) { return utf8 < 0x100 ? 1 : utf8 < 0x10000 ? 2 : utf8 < 0x1000000 ? 3 : 4; }
 
 namespace text_units {
 
@@ -28,9 +26,7 @@ inline bool InRange(unsigned byte, unsigned low, unsigned high) { return byte >=
 
 inline TextUnit Character(uint8_t length, uint32_t utf8) { return {TextUnit::kCharacter, length, utf8}; }
 inline TextUnit Invalid(uint8_t length) { return {TextUnit::kInvalid, length, 0}; }
-inline TextUnit Unfinished(size_t available) {
-  return {TextUnit::kUnfinished, static_cast<uint8_t>(available), 0};
-}
+inline TextUnit Unfinished(size_t available) { return {TextUnit::kUnfinished, static_cast<uint8_t>(available), 0}; }
 inline TextUnit FromTable(uint32_t entry, uint8_t length) {
   return entry ? Character(length, entry & 0xFFFFFF) : Invalid(length);
 }
