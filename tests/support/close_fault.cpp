@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <optional>
 
-extern "C" int __real_close(int fd);
+// The linker's --wrap=close names both: calls to close() reach __wrap_close, and __real_close is
+// the C library's.
+extern "C" int __real_close(int fd);  // NOLINT(bugprone-reserved-identifier)
 
 namespace {
 
@@ -30,7 +32,7 @@ bool IsArmedFile(int fd) {
 
 }  // namespace
 
-extern "C" int __wrap_close(int fd) {
+extern "C" int __wrap_close(int fd) {  // NOLINT(bugprone-reserved-identifier)
   if (!g_armed || !IsArmedFile(fd)) return __real_close(fd);
   if (__real_close(fd) != 0) return -1;
   g_failed.push_back(fd);

@@ -197,9 +197,9 @@ Unit UnitAt(TextEncoding encoding, std::string_view text, std::size_t at) {
 
 void AppendCharacter(std::string& line, TextEncoding encoding, std::string_view bytes) {
   if (encoding == TextEncoding::Cp932)
-    line += *IconvCharacter("CP932", bytes);
+    line += IconvCharacter("CP932", bytes).value();
   else if (encoding == TextEncoding::EucJp)
-    line += *IconvCharacter("EUC-JP", bytes);
+    line += IconvCharacter("EUC-JP", bytes).value();
   else
     line += bytes;
 }
