@@ -14,18 +14,27 @@
 
 namespace {
 
+// A regular file's bytes. A short read that reaches the size the file had when it was opened
+// marks its end: a read from there on, which would find 0 bytes or only what was written since,
+// is not made (what was written since shows at the next change). A short read before that size,
+// or from a file of no size such as those of /proc, is followed by a read that returns 0.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(int fd) : m_fd(fd) {}
+  FileSource(int fd, int64_t sizeAtOpen) : m_fd(fd), m_sizeAtOpen(sizeAtOpen) {}
   ssize_t ReadAt(int64_t offset, char* into, size_t size) override {
+    if (offset >= m_endAt) return 0;
     ssize_t got;
     do got = pread(m_fd, into, size, offset);
     while (got < 0 && errno == EINTR);
+    if (got >= 0 && static_cast<size_t>(got) < size && m_sizeAtOpen > 0 && offset + got >= m_sizeAtOpen)
+      m_endAt = offset + got;
     return got;
   }
 
  private:
   int m_fd;
+  int64_t m_sizeAtOpen;
+  int64_t m_endAt = INT64_MAX;
 };
 
 // A folder, a FIFO or a socket has no text to show. A FIFO is not even opened: opening it
@@ -60,7 +69,7 @@ size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& enco
   // What the file held at open, and a buffer's worth more: a file that keeps growing, or a
   // device such as /dev/zero, cannot keep the read going without end.
   const int64_t rawLimit = std::max<int64_t>(st.st_size - start, 0) + static_cast<int64_t>(bufferSize);
-  FileSource source(fd);
+  FileSource source(fd, S_ISREG(st.st_mode) ? st.st_size : 0);
   const size_t length = BuildSnapshot(source, start, rawLimit, encoding, nl_langinfo(CODESET), buffer, bufferSize);
   close(fd);
   return length;
