@@ -2,7 +2,7 @@
 // longer than its buffer, and equal to the plain model of the reading rules, with the encoding
 // it chooses (or is given) the model's too.
 //
-// Input: buffer size (2 bytes), repeat count (1 byte), window start (2 bytes), read limit
+// Input: buffer size (2 bytes), repeat count and read size (1 byte), window start (2 bytes), read limit
 // (1 byte), encoding (1 byte), locale codeset (1 byte), then the file's body. The body is repeated
 // (up to 16 times) so that small inputs also make lines longer than a piece.
 #include <memory>
@@ -54,7 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t sizeLow = input.Byte();
   const uint8_t sizeHigh = input.Byte();
   const size_t bufferSize = sizeHigh == 0xFF ? kTextBufferBytes : static_cast<size_t>(sizeHigh % 16) << 8 | sizeLow;
-  const unsigned repeats = input.Byte() % 16;
+  const uint8_t repeatChoice = input.Byte();
+  const unsigned repeats = repeatChoice % 16;
+  // Reads of the whole, or of a few bytes each (3, 11, ... 59): at least the byte-order mark's three,
+  // which the reader takes in one read.
+  const size_t mostPerRead = repeatChoice < 0x80 ? SIZE_MAX : (repeatChoice >> 4 & 7) * 8 + 3;
   const unsigned startChoice = input.Byte() | input.Byte() << 8;
   const uint8_t limitChoice = input.Byte();
   const TextEncoding given = EncodingFrom(input.Byte());
@@ -75,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static char windowBuffer[kTextBufferBytes];
   std::unique_ptr<char[]> owned(bufferSize == kTextBufferBytes ? nullptr : new char[bufferSize == 0 ? 1 : bufferSize]);
   char* const buffer = owned ? owned.get() : windowBuffer;
-  MemorySource source(file);
+  MemorySource source(file, mostPerRead);
   TextEncoding encoding = given;
   const size_t length = BuildSnapshot(source, start, limit, encoding, codeset, buffer, bufferSize);
   TextEncoding modelEncoding = given;

@@ -21,6 +21,7 @@
 #include "tests/support/memory_source.h"
 #include "tests/support/repeat.h"
 #include "tests/support/shown_text.h"
+#include "tests/support/tail_reference.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -214,6 +215,56 @@ TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
   std::string expected = LastLinesWithin(WithCrLf(file), kTextBufferBytes - 1);
   EXPECT_TRUE(kept == expected) << FirstDifference(kept, expected);
 }
+
+// ---- Reads that give a few bytes each ----
+
+// The reader's chunk is then refilled again and again, so that lines, CR LF pairs, characters
+// and the look at whether the text is UTF-8 fall across refills; the snapshot is still the one
+// the reading rules give, as it is when the whole file comes in one read.
+struct ShortReadCase {
+  const char* name;
+  std::string file;
+};
+void PrintTo(const ShortReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SnapshotInShortReads : public testing::TestWithParam<ShortReadCase> {};
+
+TEST_P(SnapshotInShortReads, IsTheOneTheRulesGive) {
+  const std::string& file = GetParam().file;
+  std::vector<char> buffer(kTextBufferBytes);
+  const int64_t start = 5;  // inside the first line, which is dropped
+  const int64_t limit = static_cast<int64_t>(file.size() + buffer.size());
+  TextEncoding modelEncoding = TextEncoding::Undecided;
+  const std::string expected = ReferenceTailSnapshot(file, start, limit, modelEncoding, "UTF-8", buffer.size());
+  for (const size_t mostPerRead : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4093}, SIZE_MAX}) {
+    SCOPED_TRACE(mostPerRead);
+    MemorySource source(file, mostPerRead);
+    TextEncoding encoding = TextEncoding::Undecided;
+    const size_t length = BuildSnapshot(source, start, limit, encoding, "UTF-8", buffer.data(), buffer.size());
+    const std::string got(buffer.data(), length);
+    EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
+    EXPECT_EQ(encoding, modelEncoding);
+  }
+}
+
+const std::string kJapaneseLine = "2026-12-18 09:00:00 [情報] 処理を開始しました\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    TailReader, SnapshotInShortReads,
+    testing::Values(ShortReadCase{"AsciiLines", Repeat("first line\nplain text\n", 300)},
+                    ShortReadCase{"CrLfLines", Repeat("first line\r\nplain text\r\n", 300)},
+                    ShortReadCase{"Utf8Lines", Repeat(kJapaneseLine, 300)},
+                    ShortReadCase{"Utf8AfterAscii", Repeat("plain text\n", 500) + Repeat(kJapaneseLine, 3)},
+                    ShortReadCase{"BadByteAfterAscii", Repeat("plain text\n", 500) + "bad \xE3\x81 byte\n"},
+                    // The first read of 4093 bytes ends with the bad byte: the line feed after it
+                    // comes with the next one.
+                    ShortReadCase{"BadByteAtTheEndOfARead",
+                                  Repeat("plain text\n", 372) + "abcde\xE3\n" + Repeat("plain text\n", 300)},
+                    ShortReadCase{"Cp932AfterAscii", Repeat("plain text\n", 500) + Encoded(kJapaneseLine, "CP932")},
+                    ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
+                    ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n", 300)},
+                    ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Files that are not plain files ----
 

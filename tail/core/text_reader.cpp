@@ -6,11 +6,16 @@
 // the bytes still to come stays for the next look, so every look starts at a character.
 void TextReader::CheckRead(bool atEnd) {
   if (!m_checking) return;
+  if (!m_sawHigh) {  // all ASCII: valid, and no character is left unfinished
+    m_checkFrom = m_pos;
+    return;
+  }
   const size_t unfinished = UnfinishedUtf8Length(m_checkFrom, m_pos);
   const Utf8Check check = CheckUtf8(m_checkFrom, m_pos - unfinished);
   m_check.valid = m_check.valid && check.valid;
   m_check.ascii = m_check.ascii && check.ascii && unfinished == 0;
   m_checkFrom = atEnd ? m_pos : m_pos - unfinished;
+  m_sawHigh = !atEnd && unfinished > 0;
 }
 
 // Moves the unread bytes (at most a CR that waits for the byte after it, and the start of a

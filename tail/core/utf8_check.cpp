@@ -112,15 +112,12 @@ struct BlockState {
   __m256i seen;
 };
 
+// Every block takes the whole test, ASCII ones too: in Japanese text ASCII blocks and others
+// alternate at random, and a branch on which it is would be mispredicted more than it saves.
 __attribute__((target("avx2"))) inline void CheckBlock(BlockState& state, __m256i input) {
   state.seen = _mm256_or_si256(state.seen, input);
-  if (_mm256_movemask_epi8(input) == 0) {
-    state.errors = _mm256_or_si256(state.errors, state.unfinished);  // ASCII where a continuation had to come
-    state.unfinished = _mm256_setzero_si256();
-  } else {
-    state.errors = _mm256_or_si256(state.errors, BlockErrors(input, state.previous));
-    state.unfinished = EndsUnfinished(input);
-  }
+  state.errors = _mm256_or_si256(state.errors, BlockErrors(input, state.previous));
+  state.unfinished = EndsUnfinished(input);
   state.previous = input;
 }
 

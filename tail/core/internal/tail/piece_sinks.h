@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -41,6 +42,10 @@ class Utf8CopySink {
     m_text.Append(data, length);
     Remember(data, length);
   }
+  // For TextReader::CopyLines: the room for whole lines after the snapshot's text, none while
+  // bytes wait to start the next piece; and the whole lines put there.
+  std::span<char> Straight() { return m_carriedLength == 0 ? m_text.Straight() : std::span<char>(); }
+  void AddLines(size_t length) { m_text.AddPieces(length); }
   void Hidden(const char* data, size_t length) {
     m_hidden = true;
     Remember(data, length);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 
 class TailText {
  public:
@@ -17,6 +18,16 @@ class TailText {
     } else {
       AppendWrapping(data, length);
     }
+  }
+  // The room after the text where whole pieces can be written straight, as the text is laid out:
+  // none once it wraps round, or while a piece is open. AddPieces(length) then counts them.
+  std::span<char> Straight() {
+    const bool open = m_length != m_complete || m_tooLong;
+    return m_head == 0 && !open ? std::span<char>(m_buf + m_length, m_cap - m_length) : std::span<char>();
+  }
+  void AddPieces(size_t length) {
+    m_length += length;
+    m_complete = m_length;
   }
   // Takes the last `length` bytes of the open piece off again (at most what it holds).
   void TakeBack(size_t length) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "tail/byte_source.h"
+#include "tail/line_copy.h"
 #include "tail/special_bytes.h"
 #include "tail/utf8_check.h"
 
@@ -31,12 +33,21 @@ class TextReader {
   template <class Sink>
   PieceEnd ReadPiece(Sink& sink, size_t room, bool started);
 
+  // The quick way through the lines of a piece sink that keeps characters as they are: while the
+  // next piece is a whole line that a line feed (or CR LF) ends, with no NUL, lone CR or 0x1A in
+  // it, the line is copied straight into sink.Straight(), the room after its text, ending in
+  // CR LF, and counted by sink.AddLines(length). It stops at the first piece that is not such a
+  // line, or where the chunk or that room runs out; ReadPiece goes on from there.
+  template <class Sink>
+  void CopyLines(Sink& sink);
+
   // From here on, every byte read is looked at for whether it is UTF-8 (and ASCII); the answer
   // is TextCheck() once the text has been read to its end. A character left unfinished at the
   // very end does not count against it.
   void BeginCheck() {
     m_checking = true;
     m_checkFrom = m_pos;
+    m_sawHigh = false;
   }
   Utf8Check TextCheck();
 
@@ -52,6 +63,7 @@ class TextReader {
   bool m_checking = false;
   const char* m_checkFrom = m_chunk;  // bytes read but not looked at yet start here
   Utf8Check m_check{true, true};
+  bool m_sawHigh = false;  // a byte read since the last look may be 0x80 or above: the look is due
 };
 
 template <class Sink>
@@ -72,6 +84,7 @@ PieceEnd TextReader::ReadPiece(Sink& sink, size_t room, bool started) {
     const char* special = FindSpecial(m_pos, limit);
     if (special > m_pos) {
       started = true;
+      m_sawHigh = true;  // not looked at here: it may hold any byte
       hand(m_pos, static_cast<size_t>(special - m_pos));
     }
     room -= static_cast<size_t>(special - m_pos);
@@ -102,4 +115,12 @@ PieceEnd TextReader::ReadPiece(Sink& sink, size_t room, bool started) {
   }
   if (!started) return PieceEnd::kNone;
   return room == 0 ? PieceEnd::kFull : PieceEnd::kTextEnd;
+}
+
+template <class Sink>
+void TextReader::CopyLines(Sink& sink) {
+  const std::span<char> room = sink.Straight();
+  char* out = room.data();
+  m_pos = ::CopyLines(m_pos, m_end, kPieceChars, out, room.data() + room.size(), m_sawHigh);
+  sink.AddLines(static_cast<size_t>(out - room.data()));
 }
