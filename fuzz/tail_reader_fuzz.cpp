@@ -20,10 +20,10 @@ constexpr size_t kMaxFileBytes = 9000;  // room for two lines longer than a piec
 
 // Any value a file's kept state can hold, Undecided most often.
 TextEncoding EncodingFrom(uint8_t byte) {
-  static const TextEncoding kChoices[] = {TextEncoding::Undecided, TextEncoding::Undecided, TextEncoding::Undecided,
-                                          TextEncoding::Utf8,      TextEncoding::Utf16Le,   TextEncoding::Utf16Be,
-                                          TextEncoding::EucJp,     TextEncoding::Cp932};
-  return kChoices[byte % 8];
+  static const TextEncoding kChoices[] = {TextEncoding::Undecided,  TextEncoding::Undecided, TextEncoding::Undecided,
+                                          TextEncoding::AsciiSoFar, TextEncoding::Utf8,      TextEncoding::Utf16Le,
+                                          TextEncoding::Utf16Be,    TextEncoding::EucJp,     TextEncoding::Cp932};
+  return kChoices[byte % 9];
 }
 
 std::string Hex(std::string_view bytes) {
@@ -56,9 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t bufferSize = sizeHigh == 0xFF ? kTextBufferBytes : static_cast<size_t>(sizeHigh % 16) << 8 | sizeLow;
   const uint8_t repeatChoice = input.Byte();
   const unsigned repeats = repeatChoice % 16;
-  // Reads of the whole, or of a few bytes each (3, 11, ... 59): at least the byte-order mark's three,
-  // which the reader takes in one read.
-  const size_t mostPerRead = repeatChoice < 0x80 ? SIZE_MAX : (repeatChoice >> 4 & 7) * 8 + 3;
+  // Reads of the whole, or of a few bytes each (1, 9, ... 57).
+  const size_t mostPerRead = repeatChoice < 0x80 ? SIZE_MAX : (repeatChoice >> 4 & 7) * 8 + 1;
   const unsigned startChoice = input.Byte() | input.Byte() << 8;
   const uint8_t limitChoice = input.Byte();
   const TextEncoding given = EncodingFrom(input.Byte());

@@ -318,7 +318,9 @@ const std::string kBoth = Encoded("テスト\n", "EUC-JP");  // as CP932: half-w
 INSTANTIATE_TEST_SUITE_P(
     TextEncoding, EncodingRule,
     testing::Values(DetectCase{"NothingDecidesNothing", "", "UTF-8", TextEncoding::Undecided},
-                    DetectCase{"AsciiDecidesNothing", "plain\r\nlines\n", "UTF-8", TextEncoding::Undecided},
+                    DetectCase{"AsciiDecidesNothing", "plain\r\nlines\n", "UTF-8", TextEncoding::AsciiSoFar},
+                    // Too short to rule out a mark that is still being written.
+                    DetectCase{"TwoBytesDoNotRuleOutAMark", "a\n", "UTF-8", TextEncoding::Undecided},
                     DetectCase{"Utf8", "ログ\n", "UTF-8", TextEncoding::Utf8},
                     DetectCase{"Utf8UnfinishedAtTheEnd", "ログ\n\xE3\x83", "UTF-8", TextEncoding::Utf8},
                     DetectCase{"Cp932", Encoded("ログ ①㈱\n", "CP932"), "UTF-8", TextEncoding::Cp932},

@@ -141,9 +141,8 @@ __attribute__((flatten)) const char* CopyLinesSse2(const char* at, const char* e
 }
 
 // Flattened, so that the AVX2 search is inlined into the loop over the lines.
-__attribute__((target("avx2"), flatten)) const char* CopyLinesAvx2(const char* at, const char* end,
-                                                                   size_t pieceChars, char*& out, char* outEnd,
-                                                                   bool& high) {
+__attribute__((target("avx2"), flatten)) const char* CopyLinesAvx2(const char* at, const char* end, size_t pieceChars,
+                                                                   char*& out, char* outEnd, bool& high) {
   return CopyLinesWith<CopyToSpecialAvx2>(at, end, pieceChars, out, outEnd, high);
 }
 

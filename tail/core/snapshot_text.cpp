@@ -95,14 +95,21 @@ size_t DecodedSnapshot(ByteSource& source, const Window& window, TextEncoding en
 size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, TextEncoding& encoding, const char* codeset,
                      char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
-  // The file's first bytes: a byte-order mark there decides, and is not shown.
+  // The file's first bytes: a byte-order mark there decides, and is not shown. They may come in
+  // more than one read.
   char first[3];
-  std::string_view firstBytes;
-  if (encoding == TextEncoding::Undecided || start == 0) {
-    const ssize_t got = source.ReadAt(0, first, sizeof first);
-    firstBytes = std::string_view(first, got > 0 ? static_cast<size_t>(got) : 0);
+  size_t firstLength = 0;
+  while ((encoding == TextEncoding::Undecided || start == 0) && firstLength < sizeof first) {
+    const ssize_t got =
+        source.ReadAt(static_cast<int64_t>(firstLength), first + firstLength, sizeof first - firstLength);
+    if (got <= 0) break;
+    firstLength += static_cast<size_t>(got);
   }
+  const std::string_view firstBytes(first, firstLength);
   if (encoding == TextEncoding::Undecided) encoding = EncodingFromBom(firstBytes);
+  // Still undecided once all three bytes a mark can take were there: the mark is ruled out.
+  const bool markRuledOut = encoding == TextEncoding::AsciiSoFar || firstBytes.size() == sizeof first;
+  const bool undecided = encoding == TextEncoding::Undecided || encoding == TextEncoding::AsciiSoFar;
   int64_t from = start;
   if (start == 0)
     from = static_cast<int64_t>(BomLength(encoding, firstBytes));
@@ -120,11 +127,11 @@ size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, TextEn
     Utf8CopySink sink(&text);
     const Utf8Check check = Read(source, window, encoding, true, sink);
     if (check.valid) {
-      if (encoding == TextEncoding::Undecided && !check.ascii) encoding = TextEncoding::Utf8;
+      if (undecided) encoding = !check.ascii ? TextEncoding::Utf8 : markRuledOut ? TextEncoding::AsciiSoFar : encoding;
       return text.Finish();
     }
   }
-  if (encoding == TextEncoding::Undecided) {
+  if (undecided) {
     EvidenceSink evidence;
     Read(source, window, encoding, false, evidence);
     encoding = ChooseEncoding(evidence.Evidence(), codeset);

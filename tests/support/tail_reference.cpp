@@ -273,6 +273,7 @@ std::vector<std::string> ShownLines(std::string_view text, TextEncoding encoding
 std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std::int64_t rawLimit,
                                   TextEncoding& encoding, const char* codeset, std::size_t bufferSize) {
   if (bufferSize == 0) return "";
+  const bool markRuledOut = encoding == TextEncoding::AsciiSoFar || file.size() >= 3;
   if (encoding == TextEncoding::Undecided) encoding = MarkedEncoding(file);
   std::int64_t from = start;
   if (start == 0)
@@ -294,7 +295,10 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
       if (text[afterFirst++] == '\n') break;
   }
   const std::string_view rest = std::string_view(text).substr(afterFirst);
-  if (encoding == TextEncoding::Undecided) encoding = Detected(rest, codeset);
+  if (encoding == TextEncoding::Undecided || encoding == TextEncoding::AsciiSoFar) {
+    encoding = Detected(rest, codeset);
+    if (encoding == TextEncoding::Undecided && markRuledOut) encoding = TextEncoding::AsciiSoFar;
+  }
   const std::vector<std::string> lines = ShownLines(rest, encoding);
 
   // Whole lines from the end, as many as fit.

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-enum class TextEncoding { Undecided, Utf8, Utf16Le, Utf16Be, EucJp, Cp932 };
+// AsciiSoFar decides nothing either, but says that the file's first bytes were read and hold no
+// byte-order mark, so that they are not read again for each snapshot of a file of ASCII text.
+enum class TextEncoding { Undecided, AsciiSoFar, Utf8, Utf16Le, Utf16Be, EucJp, Cp932 };
 
 // The encoding a byte-order mark at the start of `firstBytes` (the file's first bytes) names, or
 // Undecided when they start with none.
