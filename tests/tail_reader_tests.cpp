@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Repeat("plain text\n", 372) + "abcde\xE3\n" + Repeat("plain text\n", 300)},
                     ShortReadCase{"Cp932AfterAscii", Repeat("plain text\n", 500) + Encoded(kJapaneseLine, "CP932")},
                     ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
-                    ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n", 300)},
+                    ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n"s, 300)},
                     ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
