@@ -18,6 +18,12 @@ class TailText {
       AppendWrapping(data, length);
     }
   }
+  // Where `length` more bytes of the open piece can be written straight after the text, when it
+  // lies in one run with that much room after it; nullptr otherwise. Extend takes them in.
+  char* RoomAtEnd(size_t length) {
+    return m_head == 0 && length <= m_cap - m_length && !m_tooLong ? m_buf + m_length : nullptr;
+  }
+  void Extend(size_t length) { m_length += length; }
   // Takes the last `length` bytes of the open piece off again (at most what it holds).
   void TakeBack(size_t length) {
     if (!m_tooLong) m_length -= length <= m_length - m_complete ? length : m_length - m_complete;
