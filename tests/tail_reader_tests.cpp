@@ -205,6 +205,23 @@ TEST(TailReader, KeepsLastWholeLinesForAnyBufferSize) {
   }
 }
 
+// Decoded text goes straight into the buffer while it has room to spare, and through a staging
+// buffer once it has not: the sizes make that switch come early, late, never, and before the
+// text turns round in the buffer.
+TEST(TailReader, DecodedTextKeepsLastWholeLinesWhereverTheBufferRunsShort) {
+  TempDir dir;
+  std::string utf8;
+  for (int n = 0; utf8.size() < 56000; ++n) utf8 += "2026-12-18 09:00 [情報] 要求 " + std::to_string(n) + " ①を記録\n";
+  const std::string path = WriteIn(dir, "f.log", Encoded(utf8, "CP932"));
+  const std::string shown = WithCrLf(utf8);
+  for (const size_t size :
+       {size_t{1000}, size_t{17000}, size_t{33000}, shown.size() - 100, shown.size() + 1000, shown.size() + 20000}) {
+    SCOPED_TRACE(size);
+    const std::string kept = Snapshot(path, size);
+    EXPECT_TRUE(kept == LastLinesWithin(shown, size - 1)) << FirstDifference(kept, shown);
+  }
+}
+
 TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
   TempDir dir;
   std::string file = Filler(2 << 20);

@@ -44,7 +44,7 @@ class Utf8CopySink {
   }
   // For TextReader::CopyLines: the room for whole lines after the snapshot's text, none while
   // bytes wait to start the next piece; and the whole lines put there.
-  std::span<char> Straight() { return m_carriedLength == 0 ? m_text.Straight() : std::span<char>(); }
+  std::span<char> Straight() { return m_carriedLength == 0 ? m_text.Room() : std::span<char>(); }
   void AddLines(size_t length) { m_text.AddPieces(length); }
   void Hidden(const char* data, size_t length) {
     m_hidden = true;
@@ -125,7 +125,7 @@ inline bool AllAscii16(const unsigned char* at) {
 template <class Units>
 class DecodingSink {
  public:
-  explicit DecodingSink(TailText* text) : m_text(text) {}
+  explicit DecodingSink(TailText* text) : m_text(text) { ChooseOutput(); }
 
   size_t BeginPiece() {
     m_pendingShown = true;  // passed on from the last piece: the new one shows it
@@ -138,6 +138,7 @@ class DecodingSink {
     if (end != PieceEnd::kFull) m_pendingLength = 0;
     Flush();
     if (m_text) m_text->EndPiece();
+    ChooseOutput();
   }
   bool SawInvalid() const { return m_sawInvalid; }
 
@@ -166,18 +167,18 @@ class DecodingSink {
     if (unit.kind == TextUnit::kUnfinished) Keep(start, unit.length, false);
   }
 
-  // Puts the characters of [at, end) into the staging buffer as UTF-8: ASCII up to sixteen bytes
+  // Puts the characters of [at, end) into the output as UTF-8: ASCII up to sixteen bytes
   // at a time, a run of double-byte characters by one look-up each, anything else a unit at a
   // time.
   void Decode(const unsigned char* at, const unsigned char* end) {
     const CharacterTable& pairs = Units::Pairs();
-    char* out = m_out + m_outLength;
-    char* const last = m_out + sizeof m_out - 16;  // room for the widest step
+    char* out = m_outStart + m_outLength;
+    char* const last = m_outStart + m_outRoom - 16;  // room for the widest step
     while (at < end) {
       if (out > last) {
-        m_outLength = static_cast<size_t>(out - m_out);
+        m_outLength = static_cast<size_t>(out - m_outStart);
         Flush();
-        out = m_out;
+        out = m_outStart;
       }
       if (*at < 0x80) {
         const size_t count = CopyAscii(at, end, out);
@@ -203,16 +204,16 @@ class DecodingSink {
       out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
       at += unit.length;
     }
-    m_outLength = static_cast<size_t>(out - m_out);
+    m_outLength = static_cast<size_t>(out - m_outStart);
   }
 
   // UTF-8 from a high byte on: each high byte that starts no sequence is a U+FFFD of its own, and
   // the ASCII among them passes, without a branch on each byte, since in text in no encoding they
   // alternate at random. Stops at a sequence, at sixteen ASCII bytes in a row (which CopyAscii
-  // takes faster), or near the end of the bytes or of the staging buffer.
+  // takes faster), or near the end of the bytes or of the output room.
   const unsigned char* ReplaceLoneBytes(const unsigned char* at, const unsigned char* end, char*& out) {
     constexpr size_t kBlock = 16;
-    char* const roomy = m_out + sizeof m_out - 3 * kBlock;
+    char* const roomy = m_outStart + m_outRoom - 3 * kBlock;
     while (out <= roomy && end - at > 1) {
       const size_t block = std::min<size_t>(kBlock, static_cast<size_t>(end - at - 1));
       for (size_t i = 0; i < block; ++i, ++at) {
@@ -276,9 +277,9 @@ class DecodingSink {
   void Put(const TextUnit& unit, bool shown) {
     if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
     if (!shown || !m_text) return;
-    if (m_outLength + 4 > sizeof m_out) Flush();
+    if (m_outLength + 4 > m_outRoom) Flush();
     const uint32_t utf8 = unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8;
-    m_outLength = static_cast<size_t>(Write(m_out + m_outLength, utf8) - m_out);
+    m_outLength = static_cast<size_t>(Write(m_outStart + m_outLength, utf8) - m_outStart);
   }
   // A character's UTF-8 at `at`, which has room for four bytes: all four are written, as many
   // as the character has are kept.
@@ -290,8 +291,22 @@ class DecodingSink {
     return at + Utf8LengthOf(utf8);
   }
   void Flush() {
-    if (m_text && m_outLength > 0) m_text->Append(m_out, m_outLength);
+    if (m_text && m_outLength > 0) {
+      if (m_outStart == m_out)
+        m_text->Append(m_out, m_outLength);
+      else
+        m_text->Extend(m_outLength);
+    }
     m_outLength = 0;
+    ChooseOutput();
+  }
+  // Decoded bytes go straight after the snapshot's text where it lies in one run with room to
+  // spare, which saves copying them; otherwise into the staging buffer, which Flush appends.
+  void ChooseOutput() {
+    constexpr size_t kDirectRoom = 16384;
+    char* const room = m_text && m_text->Room().size() >= kDirectRoom ? m_text->Room().data() : nullptr;
+    m_outStart = room ? room : m_out;
+    m_outRoom = room ? kDirectRoom : sizeof m_out;
   }
 
   TailText* m_text;
@@ -300,6 +315,8 @@ class DecodingSink {
   size_t m_pendingLength = 0;
   bool m_pendingShown = true;
   char m_out[1024];
+  char* m_outStart = m_out;  // where the bytes not yet in the snapshot's text are
+  size_t m_outRoom = sizeof m_out;
   size_t m_outLength = 0;
 };
 

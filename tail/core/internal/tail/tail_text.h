@@ -19,12 +19,14 @@ class TailText {
       AppendWrapping(data, length);
     }
   }
-  // The room after the text where whole pieces can be written straight, as the text is laid out:
-  // none once it wraps round, or while a piece is open. AddPieces(length) then counts them.
-  std::span<char> Straight() {
-    const bool open = m_length != m_complete || m_tooLong;
-    return m_head == 0 && !open ? std::span<char>(m_buf + m_length, m_cap - m_length) : std::span<char>();
+  // The room after the text where bytes can be written straight, while the text lies in one run
+  // and its open piece is kept: none once it wraps round. Extend(length) takes the first `length`
+  // of them into the open piece; AddPieces(length) takes them as whole pieces, each ending in
+  // CR LF, where no piece is open.
+  std::span<char> Room() {
+    return m_head == 0 && !m_tooLong ? std::span<char>(m_buf + m_length, m_cap - m_length) : std::span<char>();
   }
+  void Extend(size_t length) { m_length += length; }
   void AddPieces(size_t length) {
     m_length += length;
     m_complete = m_length;
