@@ -116,13 +116,8 @@ inline const char* CopyLinesWith(const char* at, const char* end, size_t pieceCh
     if (outEnd - to < (limit - at) + 2) break;
     const char* special = CopyToSpecial(at, limit, to, sawHigh);
     if (special == limit) break;  // the piece would be full, or the line goes on past end
-    const char* next;
-    if (*special == '\n')
-      next = special + 1;
-    else if (*special == '\r' && special + 1 < end && special[1] == '\n')
-      next = special + 2;
-    else
-      break;
+    const char* next = AfterLineEnd(special, end);
+    if (!next) break;
     to += special - at;
     to[0] = '\r';
     to[1] = '\n';

@@ -26,7 +26,7 @@ void ReadPieces(TextReader& reader, const Window& window, bool check, Sink& sink
   }
   if (check) reader.BeginCheck();
   for (;;) {
-    if constexpr (requires { sink.Straight(); }) reader.CopyLines(sink);
+    if constexpr (requires(bool high) { sink.TakeLines(nullptr, nullptr, 0, high); }) reader.TakeLines(sink);
     const size_t carried = sink.BeginPiece();
     const PieceEnd end = reader.ReadPiece(sink, kPieceChars - carried, carried > 0);
     if (end == PieceEnd::kNone) return;

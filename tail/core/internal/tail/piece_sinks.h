@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "tail/line_copy.h"
+#include "tail/special_bytes.h"
 #include "tail/tail_text.h"
 #include "tail/text_reader.h"
 #include "tail/text_units.h"
@@ -42,10 +44,16 @@ class Utf8CopySink {
     m_text.Append(data, length);
     Remember(data, length);
   }
-  // For TextReader::CopyLines: the room for whole lines after the snapshot's text, none while
-  // bytes wait to start the next piece; and the whole lines put there.
-  std::span<char> Straight() { return m_carriedLength == 0 ? m_text.Room() : std::span<char>(); }
-  void AddLines(size_t length) { m_text.AddPieces(length); }
+  // For TextReader::TakeLines: the lines are copied straight after the snapshot's text, while no
+  // bytes wait to start the next piece.
+  const char* TakeLines(const char* at, const char* end, size_t pieceChars, bool& high) {
+    if (m_carriedLength > 0) return at;
+    const std::span<char> room = m_text.Room();
+    char* out = room.data();
+    at = CopyLines(at, end, pieceChars, out, room.data() + room.size(), high);
+    m_text.AddPieces(static_cast<size_t>(out - room.data()));
+    return at;
+  }
   void Hidden(const char* data, size_t length) {
     m_hidden = true;
     Remember(data, length);
@@ -141,6 +149,34 @@ class DecodingSink {
     ChooseOutput();
   }
   bool SawInvalid() const { return m_sawInvalid; }
+
+  // For TextReader::TakeLines: the lines are decoded straight after the snapshot's text, while it
+  // has room for them there and no unit waits to be finished by the next piece.
+  const char* TakeLines(const char* from, const char* end, size_t pieceChars, bool& high) {
+    if (m_outStart == m_out || m_pendingLength > 0) return from;
+    const char* at = from;
+    for (;;) {
+      const char* limit = static_cast<size_t>(end - at) > pieceChars ? at + pieceChars : end;
+      const char* special = FindSpecial(at, limit);
+      if (special == limit) break;
+      const char* next = AfterLineEnd(special, end);
+      // Each byte decodes to three at most; room also for the widest step, a U+FFFD and CR LF.
+      if (!next || 3 * static_cast<size_t>(special - at) + 16 + 3 + 2 > m_outRoom - m_outLength) break;
+      Decode(reinterpret_cast<const unsigned char*>(at), reinterpret_cast<const unsigned char*>(special));
+      if (m_pendingLength > 0) {  // a character the line feed cuts short
+        Put({TextUnit::kInvalid, 0, 0}, true);
+        m_pendingLength = 0;
+      }
+      m_outStart[m_outLength++] = '\r';
+      m_outStart[m_outLength++] = '\n';
+      at = next;
+    }
+    high = high || at > from;
+    m_text->AddPieces(m_outLength);
+    m_outLength = 0;
+    ChooseOutput();
+    return at;
+  }
 
  private:
   void Take(const char* data, size_t length, bool shown) {

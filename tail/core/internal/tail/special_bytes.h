@@ -16,6 +16,15 @@ inline bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == '\0' || c 
 // outside the range.
 const char* FindSpecialInLongRun(const char* from, const char* to);
 
+// Where the next piece starts when the special byte at `special`, before `end`, ends a plain
+// line's piece: past its line feed or CR LF. nullptr when it ends no line (a NUL, a lone CR,
+// 0x1A, or a CR whose next byte is not read yet).
+inline const char* AfterLineEnd(const char* special, const char* end) {
+  if (*special == '\n') return special + 1;
+  if (*special == '\r' && special + 1 < end && special[1] == '\n') return special + 2;
+  return nullptr;
+}
+
 #if defined(__x86_64__)
 // A bit for each special byte among the sixteen at `at`.
 inline int SpecialBytes16(const char* at) {

@@ -4,10 +4,8 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 
 #include "tail/byte_source.h"
-#include "tail/line_copy.h"
 #include "tail/special_bytes.h"
 #include "tail/utf8_check.h"
 
@@ -33,13 +31,15 @@ class TextReader {
   template <class Sink>
   PieceEnd ReadPiece(Sink& sink, size_t room, bool started);
 
-  // The quick way through the lines of a piece sink that keeps characters as they are: while the
-  // next piece is a whole line that a line feed (or CR LF) ends, with no NUL, lone CR or 0x1A in
-  // it, the line is copied straight into sink.Straight(), the room after its text, ending in
-  // CR LF, and counted by sink.AddLines(length). It stops at the first piece that is not such a
-  // line, or where the chunk or that room runs out; ReadPiece goes on from there.
+  // The quick way through plain lines, for a sink that has one: while the next piece is a whole
+  // line that a line feed (or CR LF) ends, with no NUL, lone CR or 0x1A in it,
+  // sink.TakeLines(at, end, kPieceChars, high) takes as many such lines from the chunk as it
+  // can, as pieces of their own, and gives where it stopped; ReadPiece goes on from there.
+  // `high` it sets when a byte it looked at may be 0x80 or above.
   template <class Sink>
-  void CopyLines(Sink& sink);
+  void TakeLines(Sink& sink) {
+    m_pos = sink.TakeLines(m_pos, m_end, kPieceChars, m_sawHigh);
+  }
 
   // From here on, every byte read is looked at for whether it is UTF-8 (and ASCII); the answer
   // is TextCheck() once the text has been read to its end. A character left unfinished at the
@@ -115,12 +115,4 @@ PieceEnd TextReader::ReadPiece(Sink& sink, size_t room, bool started) {
   }
   if (!started) return PieceEnd::kNone;
   return room == 0 ? PieceEnd::kFull : PieceEnd::kTextEnd;
-}
-
-template <class Sink>
-void TextReader::CopyLines(Sink& sink) {
-  const std::span<char> room = sink.Straight();
-  char* out = room.data();
-  m_pos = ::CopyLines(m_pos, m_end, kPieceChars, out, room.data() + room.size(), m_sawHigh);
-  sink.AddLines(static_cast<size_t>(out - room.data()));
 }
