@@ -53,8 +53,8 @@ inline const char* CopyToSpecialSse2(const char* from, const char* to, char* out
   return to;
 }
 
-// The same 32 bytes at a time. Bytes at or below 0x1A are few in text: only a block that holds
-// one is searched for the four special ones among them.
+// The same 32 bytes at a time, the last fewer than 32 as above. Bytes at or below 0x1A are few in
+// text: only a block that holds one is searched for the four special ones among them.
 __attribute__((target("avx2"))) inline const char* CopyToSpecialAvx2(const char* from, const char* to, char* out,
                                                                      bool& high) {
   if (to - from < 32) return CopyToSpecialSse2(from, to, out, high);
@@ -73,14 +73,7 @@ __attribute__((target("avx2"))) inline const char* CopyToSpecialAvx2(const char*
     from += 64;
     out += 64;
   }
-  for (;;) {
-    unsigned skip = 0;
-    if (to - from < 32) {
-      if (to == from) break;
-      skip = static_cast<unsigned>(32 - (to - from));
-      from -= skip;
-      out -= skip;
-    }
+  for (; to - from >= 32; from += 32, out += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
     const __m256i control = _mm256_cmpeq_epi8(_mm256_min_epu8(bytes, highestControl), bytes);
@@ -89,7 +82,7 @@ __attribute__((target("avx2"))) inline const char* CopyToSpecialAvx2(const char*
           _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')), _mm256_cmpeq_epi8(bytes, highestControl)),
           _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r')),
                           _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
-      if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits)) & (~0u << skip)) {
+      if (const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hits))) {
         const unsigned at = static_cast<unsigned>(__builtin_ctz(mask));
         const unsigned before = at == 0 ? 0 : ~0u >> (32 - at);
         high = high || _mm256_movemask_epi8(seen) != 0 ||
@@ -98,11 +91,9 @@ __attribute__((target("avx2"))) inline const char* CopyToSpecialAvx2(const char*
       }
     }
     seen = _mm256_or_si256(seen, bytes);
-    from += 32;
-    out += 32;
   }
   high = high || _mm256_movemask_epi8(seen) != 0;
-  return to;
+  return CopyToSpecialSse2(from, to, out, high);  // the last bytes, fewer than 32
 }
 #endif
 
