@@ -241,6 +241,7 @@ TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
 struct ShortReadCase {
   const char* name;
   std::string file;
+  TextEncoding encoding = TextEncoding::Undecided;  // as kept for the file
 };
 void PrintTo(const ShortReadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -251,12 +252,12 @@ TEST_P(SnapshotInShortReads, IsTheOneTheRulesGive) {
   std::vector<char> buffer(kTextBufferBytes);
   const int64_t start = 5;  // inside the first line, which is dropped
   const int64_t limit = static_cast<int64_t>(file.size() + buffer.size());
-  TextEncoding modelEncoding = TextEncoding::Undecided;
+  TextEncoding modelEncoding = GetParam().encoding;
   const std::string expected = ReferenceTailSnapshot(file, start, limit, modelEncoding, "UTF-8", buffer.size());
   for (const size_t mostPerRead : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4093}, SIZE_MAX}) {
     SCOPED_TRACE(mostPerRead);
     MemorySource source(file, mostPerRead);
-    TextEncoding encoding = TextEncoding::Undecided;
+    TextEncoding encoding = GetParam().encoding;
     const size_t length = BuildSnapshot(source, start, limit, encoding, "UTF-8", buffer.data(), buffer.size());
     const std::string got(buffer.data(), length);
     EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
@@ -265,6 +266,16 @@ TEST_P(SnapshotInShortReads, IsTheOneTheRulesGive) {
 }
 
 const std::string kJapaneseLine = "2026-12-18 09:00:00 [情報] 処理を開始しました\n";
+
+// CP932 lines with what a quick way through plain lines must leave as the rules have it: half-
+// width katakana, a tab, a lead byte before a space, at the line's end and at the text's end, a
+// byte that is no character, CR LF and a lone CR, a NUL after a character and before katakana,
+// and a line of a piece and more whose last character the piece's end would split.
+const std::string kOddCp932Lines = Encoded("ﾛｸﾞ\tログ①㈱\n", "CP932") + "\x81 x\n\x82\n\x80\xA0\xFD\n" +
+                                   Encoded("改行\r\n孤立\r残り\nヌル", "CP932") + "\0"s + Encoded("ｶ後\n", "CP932") +
+                                   std::string(4090, 'x') + Encoded("長い\n", "CP932");
+// EUC-JP's own: half-width katakana, a character of three bytes and one cut short by a line feed.
+const std::string kOddEucJpLines = Encoded("ﾛｸﾞ\tログ\n", "EUC-JP") + "\x8F\xB0\xA1\n\x8F\xB0\n\xA4\n";
 
 INSTANTIATE_TEST_SUITE_P(
     TailReader, SnapshotInShortReads,
@@ -278,6 +289,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortReadCase{"BadByteAtTheEndOfARead",
                                   Repeat("plain text\n", 372) + "abcde\xE3\n" + Repeat("plain text\n", 300)},
                     ShortReadCase{"Cp932AfterAscii", Repeat("plain text\n", 500) + Encoded(kJapaneseLine, "CP932")},
+                    ShortReadCase{"Cp932Lines", Repeat(Encoded(kJapaneseLine, "CP932") + kOddCp932Lines, 40) + "\x83",
+                                  TextEncoding::Cp932},
+                    ShortReadCase{"EucJpLines", Repeat(Encoded(kJapaneseLine, "EUC-JP") + kOddEucJpLines, 200),
+                                  TextEncoding::EucJp},
                     ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
                     ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n"s, 300)},
                     ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),

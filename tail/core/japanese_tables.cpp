@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -45,7 +46,7 @@ bool InRange(unsigned byte, unsigned low, unsigned high) { return byte >= low &&
 }  // namespace
 
 std::unique_ptr<CharacterTable> MakeCp932Table() {
-  return Build("CP932", 0x0000, 0xFCFC, [](unsigned index, unsigned char* bytes) -> size_t {
+  auto table = Build("CP932", 0x0000, 0xFCFC, [](unsigned index, unsigned char* bytes) -> size_t {
     const unsigned lead = index >> 8;
     const unsigned trail = index & 0xFF;
     if (lead == 0) {
@@ -59,6 +60,10 @@ std::unique_ptr<CharacterTable> MakeCp932Table() {
     bytes[1] = static_cast<unsigned char>(trail);
     return 2;
   });
+  // The single bytes were built at lead 0, where no pair is.
+  std::copy(table->entries, table->entries + 256, table->singles);
+  std::fill(table->entries, table->entries + 256, 0);
+  return table;
 }
 
 std::unique_ptr<CharacterTable> MakeEucJpTable() {

@@ -31,11 +31,12 @@ void TextReader::Refill() {
   m_checkFrom = m_chunk;
   m_pos = m_chunk + kept - unread;
   m_end = m_chunk + kept;
-  const size_t got = m_source.Read(m_chunk + kept, sizeof m_chunk - kept);
+  const size_t got = m_source.Read(m_chunk + kept, sizeof m_chunk - kChunkPadding - kept);
   if (got == 0)
     m_ended = true;
   else
     m_end += got;
+  std::memset(m_chunk + (m_end - m_chunk), 0, kChunkPadding);
 }
 
 Utf8Check TextReader::TextCheck() {

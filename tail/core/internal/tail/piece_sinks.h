@@ -116,6 +116,27 @@ inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char*
   return count;
 }
 
+// Puts the ASCII bytes from `at` before the first high byte or byte at or below 0x1A (the
+// special bytes are among those), at most sixteen, to `out`, which has room for sixteen; gives
+// how many. Sixteen bytes from `at` are read.
+inline size_t CopyPlainAscii(const unsigned char* at, char* out) {
+#if defined(__x86_64__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  const __m128i highestControl = _mm_set1_epi8(kEndOfText);
+  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
+  const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, controls)));
+  return stops ? static_cast<size_t>(__builtin_ctz(stops)) : 16;
+#else
+  size_t count = 0;
+  while (count < 16 && at[count] < 0x80 && at[count] > kEndOfText) {
+    out[count] = static_cast<char>(at[count]);
+    ++count;
+  }
+  return count;
+#endif
+}
+
 // Whether the sixteen bytes at `at` are all ASCII.
 inline bool AllAscii16(const unsigned char* at) {
 #if defined(__x86_64__)
@@ -151,10 +172,13 @@ class DecodingSink {
   bool SawInvalid() const { return m_sawInvalid; }
 
   // For TextReader::TakeLines: the lines are decoded straight after the snapshot's text, while it
-  // has room for them there and no unit waits to be finished by the next piece.
+  // has room for them there and no unit waits to be finished by the next piece; for encodings of
+  // double-byte characters, the quick way first where the room is ample.
   const char* TakeLines(const char* from, const char* end, size_t pieceChars, bool& high) {
     if (m_outStart == m_out || m_pendingLength > 0) return from;
     const char* at = from;
+    if constexpr (Units::kHasPairs)
+      if (3 * static_cast<size_t>(end - at) + 64 <= m_outRoom - m_outLength) at = DecodeLines(at, end, pieceChars);
     for (;;) {
       const char* limit = static_cast<size_t>(end - at) > pieceChars ? at + pieceChars : end;
       const char* special = FindSpecial(at, limit);
@@ -223,7 +247,7 @@ class DecodingSink {
         continue;
       }
       while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
-        const uint32_t entry = pairs.entries[*at << 8 | at[1]];
+        const uint32_t entry = pairs.entries[PairIndex(at)];
         if (entry == 0) break;
         Write(out, entry);  // its fourth byte, the length, is written over next
         out += entry >> 24;
@@ -241,6 +265,61 @@ class DecodingSink {
       at += unit.length;
     }
     m_outLength = static_cast<size_t>(out - m_outStart);
+  }
+
+  // Plain lines the quick way, for encodings of double-byte characters, where the output has
+  // room for three bytes for each byte up to end and more: each line is decoded up to its first
+  // special byte, which the bytes after end hold too (TextReader::TakeLines), and taken while
+  // that byte ends it and it is no longer than a piece. Neither byte of a line end is a lead or a
+  // trail byte, so a run of double-byte characters ends before one by itself, and no step tests
+  // for the end or for room. Gives where the first line not taken starts.
+  const char* DecodeLines(const char* from, const char* end, size_t pieceChars) {
+    const auto* lineStart = reinterpret_cast<const unsigned char*>(from);
+    char* lineOut = m_outStart + m_outLength;
+    for (;;) {
+      char* out = lineOut;
+      const unsigned char* special = DecodeToSpecial(lineStart, out);
+      if (static_cast<size_t>(special - lineStart) >= pieceChars) break;
+      const char* next = AfterLineEnd(reinterpret_cast<const char*>(special), end);
+      if (!next) break;
+      out[0] = '\r';
+      out[1] = '\n';
+      lineOut = out + 2;
+      lineStart = reinterpret_cast<const unsigned char*>(next);
+    }
+    m_outLength = static_cast<size_t>(lineOut - m_outStart);
+    return reinterpret_cast<const char*>(lineStart);
+  }
+
+  // Decodes from `at` up to the first special byte and gives where it is: ASCII sixteen bytes at
+  // a time, a run of double-byte characters by one look-up each, anything else a unit at a time.
+  const unsigned char* DecodeToSpecial(const unsigned char* at, char*& out) {
+    const CharacterTable& pairs = Units::Pairs();
+    for (;;) {
+      const size_t ascii = CopyPlainAscii(at, out);
+      at += ascii;
+      out += ascii;
+      if (ascii == 16) continue;
+      if (*at < 0x80) {
+        if (IsSpecial(static_cast<char>(*at))) return at;
+        *out++ = static_cast<char>(*at++);  // a control character that is none
+        continue;
+      }
+      for (;;) {
+        const uint32_t entry = pairs.entries[PairIndex(at)];
+        if (entry == 0) break;  // no lead byte, or no character
+        Write(out, entry);      // its fourth byte, the length, is written over next
+        out += entry >> 24;
+        at += 2;
+      }
+      if (*at < 0x80) continue;
+      // Sixteen bytes can be read from here, more than a unit takes, and one that a special byte
+      // cuts short is invalid.
+      const TextUnit unit = Units::Unit(at, kChunkPadding);
+      if (unit.kind != TextUnit::kCharacter) m_sawInvalid = true;
+      out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
+      at += unit.length;
+    }
   }
 
   // UTF-8 from a high byte on: each high byte that starts no sequence is a U+FFFD of its own, and
@@ -340,9 +419,10 @@ class DecodingSink {
   // spare, which saves copying them; otherwise into the staging buffer, which Flush appends.
   void ChooseOutput() {
     constexpr size_t kDirectRoom = 16384;
-    char* const room = m_text && m_text->Room().size() >= kDirectRoom ? m_text->Room().data() : nullptr;
-    m_outStart = room ? room : m_out;
-    m_outRoom = room ? kDirectRoom : sizeof m_out;
+    const std::span<char> room = m_text ? m_text->Room() : std::span<char>();
+    const bool direct = room.size() >= kDirectRoom;
+    m_outStart = direct ? room.data() : m_out;
+    m_outRoom = direct ? room.size() : sizeof m_out;
   }
 
   TailText* m_text;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "tail/byte_source.h"
 #include "tail/special_bytes.h"
@@ -12,6 +13,9 @@
 // A piece is what one read into the line buffer takes: the characters up to and including the
 // next line feed, but at most this many.
 inline constexpr size_t kPieceChars = 4091;
+
+// Bytes after the chunk's text that can be read: the first is a NUL, or the 0x1A the text ended at.
+inline constexpr size_t kChunkPadding = 16;
 
 enum class PieceEnd {
   kNone,      // the text had already ended: no piece
@@ -22,7 +26,7 @@ enum class PieceEnd {
 
 class TextReader {
  public:
-  explicit TextReader(TextSource& source) : m_source(source) {}
+  explicit TextReader(TextSource& source) : m_source(source) { std::memset(m_chunk, 0, kChunkPadding); }
 
   // Reads the next piece of at most `room` characters into sink: sink.Visible(data, length)
   // for its characters before its first NUL, sink.Hidden(data, length) for that NUL and the rest,
@@ -35,7 +39,9 @@ class TextReader {
   // line that a line feed (or CR LF) ends, with no NUL, lone CR or 0x1A in it,
   // sink.TakeLines(at, end, kPieceChars, high) takes as many such lines from the chunk as it
   // can, as pieces of their own, and gives where it stopped; ReadPiece goes on from there.
-  // `high` it sets when a byte it looked at may be 0x80 or above.
+  // `high` it sets when a byte it looked at may be 0x80 or above. The kChunkPadding bytes from
+  // `end` can be read too, and the first of them is a special byte: a search for one needs no
+  // test for the end.
   template <class Sink>
   void TakeLines(Sink& sink) {
     m_pos = sink.TakeLines(m_pos, m_end, kPieceChars, m_sawHigh);
@@ -57,7 +63,7 @@ class TextReader {
 
   TextSource& m_source;
   bool m_ended = false;
-  char m_chunk[131072];
+  char m_chunk[131072 + kChunkPadding];
   const char* m_pos = m_chunk;
   const char* m_end = m_chunk;
   bool m_checking = false;

@@ -74,11 +74,11 @@ inline TextUnit Cp932Unit(const unsigned char* at, size_t available) {
   const unsigned lead = at[0];
   if (lead < 0x80) return Character(1, lead);
   const CharacterTable& table = Cp932Table();
-  if (!InRange(lead, 0x81, 0x9F) && !InRange(lead, 0xE0, 0xFC)) return FromTable(table.entries[lead], 1);
+  if (!InRange(lead, 0x81, 0x9F) && !InRange(lead, 0xE0, 0xFC)) return FromTable(table.singles[lead], 1);
   if (available < 2) return Unfinished(available);
   const unsigned trail = at[1];
   if (!InRange(trail, 0x40, 0x7E) && !InRange(trail, 0x80, 0xFC)) return Invalid(1);
-  return FromTable(table.entries[lead << 8 | trail], 2);
+  return FromTable(table.entries[PairIndex(at)], 2);
 }
 
 // EUC-JP: ASCII, two bytes 0xA1-0xFE (JIS X 0208), 0x8E and one (half-width katakana), 0x8F and
@@ -91,17 +91,18 @@ inline TextUnit EucJpUnit(const unsigned char* at, size_t available) {
   if (available < 2) return Unfinished(available);
   const unsigned second = at[1];
   if (!InRange(second, 0xA1, 0xFE)) return Invalid(1);
-  if (lead != 0x8F) return FromTable(EucJpTable().entries[lead << 8 | second], 2);
+  if (lead != 0x8F) return FromTable(EucJpTable().entries[PairIndex(at)], 2);
   if (available < 3) return Unfinished(available);
   const unsigned third = at[2];
   if (!InRange(third, 0xA1, 0xFE)) return Invalid(2);
-  return FromTable(EucJpSupplementTable().entries[second << 8 | third], 3);
+  return FromTable(EucJpSupplementTable().entries[PairIndex(at + 1)], 3);
 }
 
 // The encodings as a snapshot is decoded from them: a unit at a time, and for the double-byte
 // ones a lead byte whose character with the byte after it is one look-up in a table.
 struct Utf8Units {
   static constexpr bool kLeadStartsUnit = true;  // continuation bytes are never leads
+  static constexpr bool kHasPairs = false;
   static TextUnit Unit(const unsigned char* at, size_t available) { return Utf8Unit(at, available); }
   static bool IsPairLead(unsigned) { return false; }
   static const CharacterTable& Pairs() {
@@ -112,6 +113,7 @@ struct Utf8Units {
 
 struct Cp932Units {
   static constexpr bool kLeadStartsUnit = false;  // a trail byte may look like a lead
+  static constexpr bool kHasPairs = true;
   static TextUnit Unit(const unsigned char* at, size_t available) { return Cp932Unit(at, available); }
   static bool IsPairLead(unsigned byte) { return byte - 0x81 < 0x1F || byte - 0xE0 < 0x1D; }  // 0x81-0x9F, 0xE0-0xFC
   static const CharacterTable& Pairs() { return Cp932Table(); }
@@ -119,6 +121,7 @@ struct Cp932Units {
 
 struct EucJpUnits {
   static constexpr bool kLeadStartsUnit = false;
+  static constexpr bool kHasPairs = true;
   static TextUnit Unit(const unsigned char* at, size_t available) { return EucJpUnit(at, available); }
   static bool IsPairLead(unsigned byte) { return byte == 0x8E || text_units::InRange(byte, 0xA1, 0xFE); }
   static const CharacterTable& Pairs() { return EucJpTable(); }
