@@ -177,6 +177,8 @@ class DecodingSink {
   const char* TakeLines(const char* from, const char* end, size_t pieceChars, bool& high) {
     if (m_outStart == m_out || m_pendingLength > 0) return from;
     const char* at = from;
+    // The quick way needs room for three bytes for each byte up to end, and for the few that its
+    // last steps write past those.
     if constexpr (Units::kHasPairs)
       if (3 * static_cast<size_t>(end - at) + 64 <= m_outRoom - m_outLength) at = DecodeLines(at, end, pieceChars);
     for (;;) {
