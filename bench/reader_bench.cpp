@@ -1,6 +1,7 @@
 // The reader's cost beside the floor of what it has to do: the snapshot of a full tail window
 // against one pread of the same bytes and one memchr pass over them, for several kinds of
-// text, Japanese logs in UTF-8 and CP932 among them; and the snapshot of a 4 GiB sparse file
+// text, Japanese logs in UTF-8, CP932 and EUC-JP among them, also as first read, when their
+// encoding is chosen; and the snapshot of a 4 GiB sparse file
 // against that of a small file that ends the same.
 #include <fcntl.h>
 #include <iconv.h>
@@ -44,15 +45,15 @@ std::string JapaneseLines(std::size_t bytes) {
   return text;
 }
 
-std::string InCp932(const std::string& utf8) {
-  const iconv_t cd = iconv_open("CP932", "UTF-8");
+std::string InEncoding(const std::string& utf8, const char* encoding) {
+  const iconv_t cd = iconv_open(encoding, "UTF-8");
   std::string out(utf8.size(), '\0');
   char* in = const_cast<char*>(utf8.data());
   std::size_t inLeft = utf8.size();
   char* at = out.data();
   std::size_t outLeft = out.size();
   if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &in, &inLeft, &at, &outLeft) == static_cast<std::size_t>(-1)) {
-    std::perror("iconv to CP932");
+    std::perror(encoding);
     std::exit(1);
   }
   iconv_close(cd);
@@ -94,9 +95,9 @@ off_t SizeOf(const std::string& path) {
 void Snapshot(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer(kTextBufferBytes);
   const off_t size = SizeOf(path);
-  TextEncoding encoding = TextEncoding::Undecided;
+  EncodingChoice choice;
   for (auto _ : state)
-    benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, encoding, buffer.data(), buffer.size()));
+    benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, choice, buffer.data(), buffer.size()));
   state.SetBytesProcessed(state.iterations() * kTailWindowBytes);
 }
 
@@ -141,16 +142,22 @@ int main(int argc, char** argv) {
     const char* name;
     std::string bytes;
   } kinds[] = {
-      {"lines80", Lines(kFileBytes, 80, "\n")}, {"lines4000", Lines(kFileBytes, 4000, "\n")},
-      {"crlf", Lines(kFileBytes, 80, "\r\n")},  {"random", RandomBytes(kFileBytes)},
-      {"utf8", JapaneseLines(kFileBytes)},      {"cp932", InCp932(JapaneseLines(kFileBytes))},
+      {"lines80", Lines(kFileBytes, 80, "\n")},
+      {"lines4000", Lines(kFileBytes, 4000, "\n")},
+      {"crlf", Lines(kFileBytes, 80, "\r\n")},
+      {"random", RandomBytes(kFileBytes)},
+      {"utf8", JapaneseLines(kFileBytes)},
+      {"cp932", InEncoding(JapaneseLines(kFileBytes), "CP932")},
+      // Windows' EUC-JP, which has ① and the like, as nkf writes them.
+      {"eucjp", InEncoding(JapaneseLines(kFileBytes), "EUC-JP-MS")},
   };
   for (const auto& kind : kinds) {
     const std::string path = WriteFile(kind.name, kind.bytes);
     benchmark::RegisterBenchmark((std::string("reader/") + kind.name).c_str(), Snapshot, path);
     benchmark::RegisterBenchmark((std::string("pread_memchr/") + kind.name).c_str(), PreadAndMemchr, path);
-    // Choosing the encoding costs most where the text is not UTF-8.
-    if (kind.name == std::string("cp932")) benchmark::RegisterBenchmark("first_read/cp932", FirstSnapshot, path);
+    // Choosing the encoding costs most where the text is not UTF-8: each candidate decodes it.
+    if (kind.name == std::string("cp932") || kind.name == std::string("eucjp"))
+      benchmark::RegisterBenchmark((std::string("first_read/") + kind.name).c_str(), FirstSnapshot, path);
   }
 
   // The same 200 KB of lines, once alone and once at the end of a 4 GiB file that is a hole

@@ -252,16 +252,16 @@ TEST_P(SnapshotInShortReads, IsTheOneTheRulesGive) {
   std::vector<char> buffer(kTextBufferBytes);
   const int64_t start = 5;  // inside the first line, which is dropped
   const int64_t limit = static_cast<int64_t>(file.size() + buffer.size());
-  TextEncoding modelEncoding = GetParam().encoding;
-  const std::string expected = ReferenceTailSnapshot(file, start, limit, modelEncoding, "UTF-8", buffer.size());
+  EncodingChoice modelChoice{GetParam().encoding};
+  const std::string expected = ReferenceTailSnapshot(file, start, limit, modelChoice, "UTF-8", buffer.size());
   for (const size_t mostPerRead : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{4093}, SIZE_MAX}) {
     SCOPED_TRACE(mostPerRead);
     MemorySource source(file, mostPerRead);
-    TextEncoding encoding = GetParam().encoding;
-    const size_t length = BuildSnapshot(source, start, limit, encoding, "UTF-8", buffer.data(), buffer.size());
+    EncodingChoice choice{GetParam().encoding};
+    const size_t length = BuildSnapshot(source, start, limit, choice, "UTF-8", buffer.data(), buffer.size());
     const std::string got(buffer.data(), length);
     EXPECT_TRUE(got == expected) << FirstDifference(got, expected);
-    EXPECT_EQ(encoding, modelEncoding);
+    EXPECT_EQ(choice.encoding, modelChoice.encoding);
   }
 }
 
@@ -322,81 +322,6 @@ TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
   std::string shown = Snapshot("/dev/zero");
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(shown, Repeat("\r\n", shown.size() / 2));
-}
-
-// ---- Choosing the encoding ----
-
-struct DetectCase {
-  const char* name;
-  std::string text;
-  const char* codeset;
-  TextEncoding encoding;
-};
-void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
-
-class EncodingRule : public testing::TestWithParam<DetectCase> {};
-
-TEST_P(EncodingRule, ChoosesTheEncodingTheTextIsValidIn) {
-  const std::string& text = GetParam().text;
-  MemorySource file(text);
-  TextEncoding encoding = TextEncoding::Undecided;
-  std::vector<char> buffer(kTextBufferBytes);
-  BuildSnapshot(file, 0, static_cast<int64_t>(text.size()), encoding, GetParam().codeset, buffer.data(), buffer.size());
-  EXPECT_EQ(encoding, GetParam().encoding);
-}
-
-const std::string kBoth = Encoded("テスト\n", "EUC-JP");  // as CP932: half-width katakana
-
-INSTANTIATE_TEST_SUITE_P(
-    TextEncoding, EncodingRule,
-    testing::Values(DetectCase{"NothingDecidesNothing", "", "UTF-8", TextEncoding::Undecided},
-                    DetectCase{"AsciiDecidesNothing", "plain\r\nlines\n", "UTF-8", TextEncoding::AsciiSoFar},
-                    // Too short to rule out a mark that is still being written.
-                    DetectCase{"TwoBytesDoNotRuleOutAMark", "a\n", "UTF-8", TextEncoding::Undecided},
-                    DetectCase{"Utf8", "ログ\n", "UTF-8", TextEncoding::Utf8},
-                    DetectCase{"Utf8UnfinishedAtTheEnd", "ログ\n\xE3\x83", "UTF-8", TextEncoding::Utf8},
-                    DetectCase{"Cp932", Encoded("ログ ①㈱\n", "CP932"), "UTF-8", TextEncoding::Cp932},
-                    DetectCase{"Cp932UnfinishedAtTheEnd", Encoded("ログ\n", "CP932") + "\x83", "UTF-8",
-                               TextEncoding::Cp932},
-                    DetectCase{"EucJp", Encoded("日本語の文章です。\n", "EUC-JP"), "UTF-8", TextEncoding::EucJp},
-                    DetectCase{"EucJpSupplement", "\x8F\xB0\xFD\n", "UTF-8", TextEncoding::EucJp},
-                    DetectCase{"BothInAUtf8Locale", kBoth, "UTF-8", TextEncoding::Cp932},
-                    DetectCase{"BothInTheCLocale", kBoth, "ANSI_X3.4-1968", TextEncoding::Cp932},
-                    DetectCase{"BothInAnEucJpLocale", kBoth, "EUC-JP", TextEncoding::EucJp},
-                    DetectCase{"NoneOfThem", "良い\n\xFF\n", "UTF-8", TextEncoding::Utf8}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TextEncoding, ByteOrderMarkAtTheStartDecides) {
-  EXPECT_EQ(EncodingFromBom("\xEF\xBB\xBFx"), TextEncoding::Utf8);
-  EXPECT_EQ(EncodingFromBom("\xFF\xFEx"), TextEncoding::Utf16Le);
-  EXPECT_EQ(EncodingFromBom("\xFE\xFFx"), TextEncoding::Utf16Be);
-  EXPECT_EQ(EncodingFromBom("\xEF\xBB"), TextEncoding::Undecided);
-  EXPECT_EQ(EncodingFromBom("x\xFF\xFE"), TextEncoding::Undecided);
-  EXPECT_EQ(EncodingFromBom(""), TextEncoding::Undecided);
-}
-
-// The reader asks the locale: under ja_JP.eucJP, text valid as both is EUC-JP.
-TEST(TailReader, EucJpLocaleReadsTextValidAsBothAsEucJp) {
-  const std::string before = std::setlocale(LC_CTYPE, nullptr);
-  if (!std::setlocale(LC_CTYPE, "ja_JP.eucJP")) GTEST_SKIP() << "no ja_JP.eucJP locale (scripts/setup makes one)";
-  TempDir dir;
-  const std::string shown = Snapshot(WriteIn(dir, "f.log", kBoth));
-  std::setlocale(LC_CTYPE, before.c_str());
-  EXPECT_EQ(shown, "テスト\r\n");
-  EXPECT_EQ(Snapshot(WriteIn(dir, "f.log", kBoth)), "･ﾆ･ｹ･ﾈ\r\n") << "in the test's own locale";
-}
-
-TEST(TailReader, EncodingGivenIsKeptAndUndecidedIsChosen) {
-  TempDir dir;
-  const std::string path = WriteIn(dir, "f.log", kBoth);
-  std::vector<char> buffer(256);
-  TextEncoding encoding = TextEncoding::EucJp;
-  ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, encoding, buffer.data(), buffer.size());
-  EXPECT_STREQ(buffer.data(), "テスト\r\n");
-  EXPECT_EQ(encoding, TextEncoding::EucJp);
-  encoding = TextEncoding::Undecided;
-  ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, encoding, buffer.data(), buffer.size());
-  EXPECT_EQ(encoding, TextEncoding::Cp932);
 }
 
 // ---- Change test ----

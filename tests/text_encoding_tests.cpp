@@ -72,9 +72,9 @@ const EncodingCase kCases[] = {
     {"EucJp", Encoded("日本語の文章です。\n半角ｶﾅ\n", "EUC-JP"), "日本語の文章です。\r\n半角ｶﾅ\r\n"},
     {"Utf16LeWithByteOrderMark", kUtf16LeBom + Encoded("ログ\r\n二行目 𠀋\n", "UTF-16LE"), "ログ\r\n二行目 𠀋\r\n"},
     {"Utf16BeWithByteOrderMark", kUtf16BeBom + Encoded("ログ\r\n二行目 𠀋\n", "UTF-16BE"), "ログ\r\n二行目 𠀋\r\n"},
-    // Valid as EUC-JP (テスト) and as CP932 (half-width katakana): outside an EUC-JP locale, CP932.
-    {"ValidAsBothEucJpAndCp932", Encoded("テスト\n", "EUC-JP"), "･ﾆ･ｹ･ﾈ\r\n"},
-    // 0xFF is no character in any of them: the file is UTF-8, that one byte shows as U+FFFD.
+    // Valid as CP932 too (･ﾆ･ｹ･ﾈ), but katakana explain it better, in any locale.
+    {"EucJpThatIsValidCp932Too", Encoded("テスト\n", "EUC-JP"), "テスト\r\n"},
+    // 0xFF is no character in any of them: it counts against each, and shows as one U+FFFD.
     {"Utf8WithOneBadLine", "良い行\n\xFF悪い行\n良い行\n", "良い行\r\n\xEF\xBF\xBD悪い行\r\n良い行\r\n"},
     CutInsideCharacter("TailWindowCutInsideUtf8", "UTF-8", "", "ロ", 1),
     CutInsideCharacter("TailWindowCutInsideCp932", "CP932", "", "ロ", 1),
@@ -126,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(TailView, EachEncoding, testing::ValuesIn(kCases),
 
 // ---- One encoding per file ----
 
-// Plain ASCII decides nothing; the first line that does keeps the file in its encoding, so a line
-// of another encoding later does not turn the view over.
+// Plain ASCII decides nothing; the first line that does chooses the file's encoding. A line of
+// another encoding later is weighed against the whole text shown, which still reads as CP932, so
+// the view does not turn over.
 TEST_F(TextEncodings, EncodingIsChosenOnceTextDecidesAndKeptAsTheFileGrows) {
   const std::string path = LogFile("a.log", "plain ascii\n");
   Follow(path, [&](CTailDlg& dialog) {
@@ -174,6 +175,19 @@ INSTANTIATE_TEST_SUITE_P(
                                   AppendBytes(path, bytes);
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A file cut short and written again longer within one tick: no smaller size tells, its first
+// bytes do.
+TEST_F(TextEncodings, FileRegrownWithinOneTickIsChosenAnew) {
+  const std::string path = LogFile("a.log", "\xFF\xFE" + Encoded("ログ\r\n", "UTF-16LE"));
+  Follow(path, [&](CTailDlg& dialog) {
+    ASSERT_EQ(View(dialog).GetWindowText(), "ログ\r\n");
+    const std::string rewritten = "2026-12-19 09:31:00 こんにちは\n";
+    WriteBytes(path, rewritten);
+    Tick(dialog);
+    EXPECT_EQ(View(dialog).GetWindowText(), WithCrLf(rewritten));
+  });
+}
 
 // ---- Paths that are not UTF-8 ----
 

@@ -43,6 +43,13 @@ std::unique_ptr<CharacterTable> Build(const char* encoding, unsigned first, unsi
 
 bool InRange(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
 
+// Whether an entry's character is one of private use (U+E000-U+F8FF: EE 80 80 - EF A3 BF).
+bool IsPrivateUse(uint32_t entry) {
+  const unsigned first = entry & 0xFF;
+  const unsigned second = entry >> 8 & 0xFF;
+  return first == 0xEE || (first == 0xEF && second < 0xA4);
+}
+
 }  // namespace
 
 std::unique_ptr<CharacterTable> MakeCp932Table() {
@@ -67,14 +74,22 @@ std::unique_ptr<CharacterTable> MakeCp932Table() {
 }
 
 std::unique_ptr<CharacterTable> MakeEucJpTable() {
-  return Build("EUC-JP", 0x8EA1, 0xFEFE, [](unsigned index, unsigned char* bytes) -> size_t {
+  const auto pair = [](unsigned index, unsigned char* bytes) -> size_t {
     const unsigned lead = index >> 8;
     const unsigned trail = index & 0xFF;
     if (!(lead == 0x8E || InRange(lead, 0xA1, 0xFE)) || !InRange(trail, 0xA1, 0xFE)) return 0;
     bytes[0] = static_cast<unsigned char>(lead);
     bytes[1] = static_cast<unsigned char>(trail);
     return 2;
-  });
+  };
+  auto table = Build("EUC-JP", 0x8EA1, 0xFEFE, pair);
+  // Windows' own EUC-JP adds NEC's row 13 (①, ㌔ and the like), which converters such as nkf
+  // write too; glibc's plain EUC-JP has none of it. Its other additions are of private use.
+  const auto windows = Build("EUC-JP-MS", 0x8EA1, 0xFEFE, pair);
+  for (unsigned index = 0x8EA1; index <= 0xFEFE; ++index)
+    if (table->entries[index] == 0 && !IsPrivateUse(windows->entries[index]))
+      table->entries[index] = windows->entries[index];
+  return table;
 }
 
 std::unique_ptr<CharacterTable> MakeEucJpSupplementTable() {

@@ -7,13 +7,13 @@ char* g_textBuf = nullptr;
 FileTime g_lastMtime = kNoSnapshotTime;
 std::int64_t g_lastSize = 0;
 FileId g_lastFileId;
-TextEncoding g_fileEncoding = TextEncoding::Undecided;
+EncodingChoice g_fileEncoding;
 
 void ResetSnapshotState() {
   g_lastMtime = kNoSnapshotTime;
   g_lastSize = 0;
   g_lastFileId = {};
-  g_fileEncoding = TextEncoding::Undecided;
+  g_fileEncoding = {};
 }
 
 bool SetCurFile(const char* path) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "tail/encoding_choice.h"
 #include "tail/piece_sinks.h"
 #include "tail/tail_text.h"
 #include "tail/text_reader.h"
@@ -49,30 +50,6 @@ Utf8Check Read(ByteSource& source, const Window& window, TextEncoding encoding, 
   return reader.TextCheck();
 }
 
-// Whether the text is valid EUC-JP and valid CP932, looked at both at once.
-class EvidenceSink {
- public:
-  size_t BeginPiece() {
-    m_eucJp.BeginPiece();
-    m_cp932.BeginPiece();
-    return 0;  // each goes on with a character the cut fell into, so the cuts do not matter
-  }
-  void Visible(const char* data, size_t length) {
-    m_eucJp.Visible(data, length);
-    m_cp932.Visible(data, length);
-  }
-  void Hidden(const char* data, size_t length) { Visible(data, length); }
-  void EndPiece(PieceEnd end) {
-    m_eucJp.EndPiece(end);
-    m_cp932.EndPiece(end);
-  }
-  TextEvidence Evidence() const { return {false, false, !m_eucJp.SawInvalid(), !m_cp932.SawInvalid()}; }
-
- private:
-  EucJpDecodingSink m_eucJp{nullptr};
-  Cp932DecodingSink m_cp932{nullptr};
-};
-
 template <class Sink>
 size_t Snapshot(ByteSource& source, const Window& window, TextEncoding encoding, char* buffer, size_t bufferSize) {
   TailText text(buffer, bufferSize);
@@ -92,49 +69,38 @@ size_t DecodedSnapshot(ByteSource& source, const Window& window, TextEncoding en
 
 }  // namespace
 
-size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, TextEncoding& encoding, const char* codeset,
+size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, EncodingChoice& choice, const char* codeset,
                      char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
-  // The file's first bytes: a byte-order mark there decides, and is not shown. They may come in
-  // more than one read.
+  // The file's first bytes: a byte-order mark there decides, and is not shown; others than before
+  // mean the file was written anew. They may come in more than one read.
   char first[3];
   size_t firstLength = 0;
-  while ((encoding == TextEncoding::Undecided || start == 0) && firstLength < sizeof first) {
+  while (firstLength < sizeof first) {
     const ssize_t got =
         source.ReadAt(static_cast<int64_t>(firstLength), first + firstLength, sizeof first - firstLength);
     if (got <= 0) break;
     firstLength += static_cast<size_t>(got);
   }
   const std::string_view firstBytes(first, firstLength);
-  if (encoding == TextEncoding::Undecided) encoding = EncodingFromBom(firstBytes);
-  // Still undecided once all three bytes a mark can take were there: the mark is ruled out.
-  const bool markRuledOut = encoding == TextEncoding::AsciiSoFar || firstBytes.size() == sizeof first;
-  const bool undecided = encoding == TextEncoding::Undecided || encoding == TextEncoding::AsciiSoFar;
+  const bool marked = NoteFirstBytes(choice, firstBytes);
   int64_t from = start;
   if (start == 0)
-    from = static_cast<int64_t>(BomLength(encoding, firstBytes));
-  else if (IsUtf16(encoding))
+    from = static_cast<int64_t>(BomLength(choice.encoding, firstBytes));
+  else if (IsUtf16(choice.encoding))
     from += start & 1;  // code units start at even offsets
   const Window window{from, rawLimit - (from - start), start > 0};
+  if (!marked) JudgeNewText(source, window.from, window.limit, window.insideFile, choice, codeset);
 
-  if (encoding == TextEncoding::EucJp || encoding == TextEncoding::Cp932)
-    return DecodedSnapshot(source, window, encoding, buffer, bufferSize);
+  if (choice.encoding == TextEncoding::EucJp || choice.encoding == TextEncoding::Cp932)
+    return DecodedSnapshot(source, window, choice.encoding, buffer, bufferSize);
 
   // Text that is UTF-8 is shown as it is; it is looked at while it is put into the buffer. UTF-16
   // reads as UTF-8, which a long partial first line can leave starting inside a character.
   {
     TailText text(buffer, bufferSize);
     Utf8CopySink sink(&text);
-    const Utf8Check check = Read(source, window, encoding, true, sink);
-    if (check.valid) {
-      if (undecided) encoding = !check.ascii ? TextEncoding::Utf8 : markRuledOut ? TextEncoding::AsciiSoFar : encoding;
-      return text.Finish();
-    }
+    if (Read(source, window, choice.encoding, true, sink).valid) return text.Finish();
   }
-  if (undecided) {
-    EvidenceSink evidence;
-    Read(source, window, encoding, false, evidence);
-    encoding = ChooseEncoding(evidence.Evidence(), codeset);
-  }
-  return DecodedSnapshot(source, window, encoding, buffer, bufferSize);
+  return DecodedSnapshot(source, window, choice.encoding, buffer, bufferSize);
 }

@@ -51,7 +51,7 @@ size_t ShowMissingFile(char* buffer, size_t bufferSize) {
 
 }  // namespace
 
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer, size_t bufferSize) {
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& choice, char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
   buffer[0] = '\0';
   struct stat st {};
@@ -70,7 +70,7 @@ size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& enco
   // device such as /dev/zero, cannot keep the read going without end.
   const int64_t rawLimit = std::max<int64_t>(st.st_size - start, 0) + static_cast<int64_t>(bufferSize);
   FileSource source(fd, S_ISREG(st.st_mode) ? st.st_size : 0);
-  const size_t length = BuildSnapshot(source, start, rawLimit, encoding, nl_langinfo(CODESET), buffer, bufferSize);
+  const size_t length = BuildSnapshot(source, start, rawLimit, choice, nl_langinfo(CODESET), buffer, bufferSize);
   close(fd);
   return length;
 }

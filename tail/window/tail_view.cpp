@@ -16,7 +16,7 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   Sleep(10);
   // The encoding chosen holds for one file: another one behind the path, or this one cut
   // short, has its encoding chosen anew.
-  if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = TextEncoding::Undecided;
+  if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = {};
   ReadTailSnapshot(path, status.size, g_fileEncoding, buffer, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;

@@ -28,8 +28,8 @@ std::string SnapshotOf(const std::string& path, std::int64_t statusSize) {
   // The reader takes what the file holds and a buffer's worth more.
   const std::int64_t limit = std::max<std::int64_t>(static_cast<std::int64_t>(bytes.size()) - start, 0) +
                              static_cast<std::int64_t>(kBufferBytes);
-  TextEncoding encoding = TextEncoding::Undecided;
-  return ReferenceTailSnapshot(bytes, start, limit, encoding, nl_langinfo(CODESET), kBufferBytes);
+  EncodingChoice choice;
+  return ReferenceTailSnapshot(bytes, start, limit, choice, nl_langinfo(CODESET), kBufferBytes);
 }
 
 std::string SnapshotOf(const std::string& path) {

@@ -1,7 +1,8 @@
 #include "tests/support/tail_reference.h"
 
+#include "tests/support/memory_source.h"
+
 #include <iconv.h>
-#include <strings.h>
 
 #include <algorithm>
 
@@ -25,12 +26,6 @@ bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le |
 
 const std::pair<TextEncoding, std::string_view> kMarks[] = {
     {TextEncoding::Utf8, "\xEF\xBB\xBF"}, {TextEncoding::Utf16Le, "\xFF\xFE"}, {TextEncoding::Utf16Be, "\xFE\xFF"}};
-
-TextEncoding MarkedEncoding(std::string_view file) {
-  for (const auto& [encoding, mark] : kMarks)
-    if (file.substr(0, mark.size()) == mark) return encoding;
-  return TextEncoding::Undecided;
-}
 
 std::size_t MarkLength(TextEncoding encoding, std::string_view file) {
   for (const auto& [marked, mark] : kMarks)
@@ -140,10 +135,8 @@ Unit Utf8At(std::string_view text, std::size_t at) {
 
 // What iconv makes of one character's bytes (at most three), asked once per character.
 const std::optional<std::string>& IconvCharacter(const char* encoding, std::string_view bytes) {
-  static std::unordered_map<std::uint64_t, std::optional<std::string>> known;
-  std::uint64_t key = static_cast<unsigned char>(encoding[0]);
-  for (const char c : bytes) key = key << 8 | static_cast<unsigned char>(c);
-  key = key << 8 | bytes.size();
+  static std::unordered_map<std::string, std::optional<std::string>> known;
+  const std::string key = std::string(encoding) + '\0' + std::string(bytes);
   if (const auto found = known.find(key); found != known.end()) return found->second;
   std::optional<std::string> result;
   const iconv_t cd = iconv_open("UTF-8", encoding);
@@ -163,6 +156,12 @@ const std::optional<std::string>& IconvCharacter(const char* encoding, std::stri
 
 Unit Mapped(const char* encoding, std::string_view text, std::size_t at, std::size_t length) {
   return {IconvCharacter(encoding, text.substr(at, length)) ? Unit::kCharacter : Unit::kBad, length};
+}
+
+// EUC-JP as glibc has it, with NEC's row 13 (lead 0xAD: ①, ㌔ ...) as Windows' EUC-JP has it.
+const std::optional<std::string>& EucJpCharacter(std::string_view bytes) {
+  const bool row13 = bytes.size() == 2 && ByteAt(bytes, 0) == 0xAD;
+  return IconvCharacter(row13 ? "EUC-JP-MS" : "EUC-JP", bytes);
 }
 
 // CP932: a lead byte 0x81-0x9F or 0xE0-0xFC takes a trail byte 0x40-0x7E or 0x80-0xFC.
@@ -186,7 +185,7 @@ Unit EucJpAt(std::string_view text, std::size_t at) {
     if (at + k >= text.size()) return {Unit::kUnfinished, k};
     if (!Within(ByteAt(text, at + k), 0xA1, 0xFE)) return {Unit::kBad, k};
   }
-  return Mapped("EUC-JP", text, at, length);
+  return {EucJpCharacter(text.substr(at, length)) ? Unit::kCharacter : Unit::kBad, length};
 }
 
 Unit UnitAt(TextEncoding encoding, std::string_view text, std::size_t at) {
@@ -199,32 +198,9 @@ void AppendCharacter(std::string& line, TextEncoding encoding, std::string_view 
   if (encoding == TextEncoding::Cp932)
     line += IconvCharacter("CP932", bytes).value();
   else if (encoding == TextEncoding::EucJp)
-    line += IconvCharacter("EUC-JP", bytes).value();
+    line += EucJpCharacter(bytes).value();
   else
     line += bytes;
-}
-
-// ---- The encoding chosen ----
-
-bool ValidThroughout(TextEncoding encoding, std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const Unit unit = UnitAt(encoding, text, at);
-    if (unit.kind == Unit::kBad) return false;
-    at += unit.length;
-  }
-  return true;
-}
-
-TextEncoding Detected(std::string_view text, const char* codeset) {
-  bool ascii = true;
-  for (std::size_t at = 0; at < text.size(); ++at) ascii = ascii && ByteAt(text, at) < 0x80;
-  if (ValidThroughout(TextEncoding::Utf8, text)) return ascii ? TextEncoding::Undecided : TextEncoding::Utf8;
-  const bool eucJp = ValidThroughout(TextEncoding::EucJp, text);
-  const bool cp932 = ValidThroughout(TextEncoding::Cp932, text);
-  if (eucJp && cp932) return codeset && strcasecmp(codeset, "EUC-JP") == 0 ? TextEncoding::EucJp : TextEncoding::Cp932;
-  if (eucJp) return TextEncoding::EucJp;
-  if (cp932) return TextEncoding::Cp932;
-  return TextEncoding::Utf8;
 }
 
 // ---- Pieces ----
@@ -271,10 +247,12 @@ std::vector<std::string> ShownLines(std::string_view text, TextEncoding encoding
 }  // namespace
 
 std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std::int64_t rawLimit,
-                                  TextEncoding& encoding, const char* codeset, std::size_t bufferSize) {
+                                  EncodingChoice& choice, const char* codeset, std::size_t bufferSize) {
   if (bufferSize == 0) return "";
-  const bool markRuledOut = encoding == TextEncoding::AsciiSoFar || file.size() >= 3;
-  if (encoding == TextEncoding::Undecided) encoding = MarkedEncoding(file);
+  // The choice is the reader's own rule, worked on the same bytes; what is modelled here is the
+  // text shown in the encoding chosen.
+  const bool marked = NoteFirstBytes(choice, file.substr(0, 3));
+  TextEncoding& encoding = choice.encoding;
   std::int64_t from = start;
   if (start == 0)
     from = static_cast<std::int64_t>(MarkLength(encoding, file));
@@ -287,6 +265,10 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
   const std::string bytes =
       IsUtf16(encoding) ? FromUtf16(raw, encoding == TextEncoding::Utf16Be, start > 0) : std::string(raw);
   const std::string text = AsText(bytes);
+  if (!marked) {
+    MemorySource source(file);
+    JudgeNewText(source, from, limit, start > 0, choice, codeset);
+  }
 
   // The partial first line of a window that starts inside the file: its first piece.
   std::size_t afterFirst = 0;
@@ -295,10 +277,6 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
       if (text[afterFirst++] == '\n') break;
   }
   const std::string_view rest = std::string_view(text).substr(afterFirst);
-  if (encoding == TextEncoding::Undecided || encoding == TextEncoding::AsciiSoFar) {
-    encoding = Detected(rest, codeset);
-    if (encoding == TextEncoding::Undecided && markRuledOut) encoding = TextEncoding::AsciiSoFar;
-  }
   const std::vector<std::string> lines = ShownLines(rest, encoding);
 
   // Whole lines from the end, as many as fit.

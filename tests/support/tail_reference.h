@@ -7,10 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "tail/text_encoding.h"
+#include "tail/encoding_choice.h"
 
 // What the text view shows for a file holding `file` read from `start` on (at most rawLimit
-// bytes of it), in `encoding` (chosen here when Undecided), the locale's codeset being `codeset`,
+// bytes of it), in the encoding of `choice` (brought up to date here by the reader's own rule),
+// the locale's codeset being `codeset`,
 // with a text buffer of bufferSize bytes (the snapshot takes at most bufferSize - 1).
 std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std::int64_t rawLimit,
-                                  TextEncoding& encoding, const char* codeset, std::size_t bufferSize);
+                                  EncodingChoice& choice, const char* codeset, std::size_t bufferSize);

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tail/encoding_choice.h"
 #include "tail/file_status.h"
-#include "tail/text_encoding.h"
 
 constexpr std::size_t kPathBufferBytes = 1024;  // a path of at most 1023 bytes and its terminator
 
@@ -15,8 +15,8 @@ extern char* g_textBuf;                   // kTextBufferBytes, allocated once wi
 extern FileTime g_lastMtime;              // kNoSnapshotTime: no snapshot stands for the current file
 extern std::int64_t g_lastSize;
 extern FileId g_lastFileId;
-// The encoding the current file is read in, chosen at a read and kept for that file.
-extern TextEncoding g_fileEncoding;
+// The encoding the current file is read in, chosen as it is read and kept for that file.
+extern EncodingChoice g_fileEncoding;
 
 // Makes the next change test read the current file, whatever it reports, and choose its
 // encoding anew.

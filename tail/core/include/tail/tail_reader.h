@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/text_encoding.h"
+#include "tail/encoding_choice.h"
 
 // Files larger than this show only their last this many bytes, less the partial first line.
 inline constexpr int64_t kTailWindowBytes = 102400;
@@ -15,15 +15,15 @@ inline constexpr char kMissingFileText[] = "ファイルが存在しません。
 // the status call reported. A file larger than kTailWindowBytes is read from statusSize minus
 // kTailWindowBytes and its first line there is dropped. The text is read as text: CR LF reads as
 // LF, 0x1A ends the text, a line is cut into pieces of at most 4091 characters (never inside
-// one), each piece shows only up to its first NUL and ends with CR LF. It is read in `encoding`,
-// which an Undecided one is chosen for here (see BuildSnapshot), and shown as UTF-8. A file that
+// one), each piece shows only up to its first NUL and ends with CR LF. It is read in the encoding
+// of `choice`, brought up to date here (see BuildSnapshot), and shown as UTF-8. A file that
 // cannot be opened, a folder, a FIFO (which is not opened) or a socket gives kMissingFileText.
 // The text is always NUL-terminated within bufferSize; when it does not fit, its last whole lines
 // that fit are kept.
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, TextEncoding& encoding, char* buffer, size_t bufferSize);
+size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& choice, char* buffer, size_t bufferSize);
 
 // The same for a file seen for the first time: its encoding is chosen afresh.
 inline size_t ReadTailSnapshot(const char* path, int64_t statusSize, char* buffer, size_t bufferSize) {
-  TextEncoding encoding = TextEncoding::Undecided;
-  return ReadTailSnapshot(path, statusSize, encoding, buffer, bufferSize);
+  EncodingChoice choice;
+  return ReadTailSnapshot(path, statusSize, choice, buffer, bufferSize);
 }

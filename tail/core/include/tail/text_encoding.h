@@ -1,13 +1,12 @@
 // The encoding a watched file's text is read in, and how it is chosen: by a byte-order mark at
-// the file's start, else by what the text after the tail window's partial first line is valid as.
+// the file's start, else by which of UTF-8, CP932 and EUC-JP best explains the text shown.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
-// AsciiSoFar decides nothing either, but says that the file's first bytes were read and hold no
-// byte-order mark, so that they are not read again for each snapshot of a file of ASCII text.
-enum class TextEncoding { Undecided, AsciiSoFar, Utf8, Utf16Le, Utf16Be, EucJp, Cp932 };
+enum class TextEncoding { Undecided, Utf8, Utf16Le, Utf16Be, EucJp, Cp932 };
 
 // The encoding a byte-order mark at the start of `firstBytes` (the file's first bytes) names, or
 // Undecided when they start with none.
@@ -17,16 +16,26 @@ TextEncoding EncodingFromBom(std::string_view firstBytes);
 // start with it.
 std::size_t BomLength(TextEncoding encoding, std::string_view firstBytes);
 
-// What a text is valid as. An unfinished character at its very end does not count against it:
-// the writer may be in the middle of it.
+// How well UTF-8, CP932 and EUC-JP each explain a text: the sum of what each character decoded
+// says for the encoding (Japanese letters and common kanji for, bytes that are no character and
+// half-width katakana amid full-width text against).
 struct TextEvidence {
-  bool ascii = true;
-  bool utf8 = true;
-  bool eucJp = true;
-  bool cp932 = true;
+  bool ascii = true;       // the text is plain ASCII: it says nothing of its encoding
+  std::size_t judged = 0;  // the bytes scored: the text less what may be an unfinished character
+  int utf8 = 0;
+  int cp932 = 0;
+  int eucJp = 0;
+  int ScoreOf(TextEncoding encoding) const;
 };
 
-// The rule: valid UTF-8 is UTF-8, but pure ASCII decides nothing yet (Undecided); else the one of
-// EUC-JP and CP932 that is valid; if both are, the locale's codeset decides for EUC-JP, else
-// CP932; if neither is, UTF-8, whose invalid bytes then show as U+FFFD.
+// The evidence in `text`, which starts at a character. Its last bytes, when they are above 0x7F
+// and so may start a character the writer has not finished yet, are not scored (at most three).
+TextEvidence ScoreText(std::string_view text);
+
+// The best explained encoding; where the best scores tie, the locale's `codeset` if it is one of
+// them, else UTF-8, CP932, EUC-JP in this order. Undecided for plain ASCII.
 TextEncoding ChooseEncoding(const TextEvidence& evidence, const char* codeset);
+
+// Whether `evidence` of newly shown text explains it clearly better in another encoding than in
+// `current`, so that the choice is to be made again.
+bool ContradictsChoice(const TextEvidence& evidence, TextEncoding current);

@@ -150,11 +150,11 @@ inline bool AllAscii16(const unsigned char* at) {
 }
 
 // Text read in an encoding (Utf8Units, Cp932Units, EucJpUnits) and put into the snapshot as
-// UTF-8; without a snapshot, only whether any unit was no character is noted.
+// UTF-8.
 template <class Units>
 class DecodingSink {
  public:
-  explicit DecodingSink(TailText* text) : m_text(text) { ChooseOutput(); }
+  explicit DecodingSink(TailText* text) : m_text(*text) { ChooseOutput(); }
 
   size_t BeginPiece() {
     m_pendingShown = true;  // passed on from the last piece: the new one shows it
@@ -166,10 +166,9 @@ class DecodingSink {
     if (m_pendingLength > 0 && end == PieceEnd::kLineFeed) Put({TextUnit::kInvalid, 0, 0}, m_pendingShown);
     if (end != PieceEnd::kFull) m_pendingLength = 0;
     Flush();
-    if (m_text) m_text->EndPiece();
+    m_text.EndPiece();
     ChooseOutput();
   }
-  bool SawInvalid() const { return m_sawInvalid; }
 
   // For TextReader::TakeLines: the lines are decoded straight after the snapshot's text, while it
   // has room for them there and no unit waits to be finished by the next piece; for encodings of
@@ -198,7 +197,7 @@ class DecodingSink {
       at = next;
     }
     high = high || at > from;
-    m_text->AddPieces(m_outLength);
+    m_text.AddPieces(m_outLength);
     m_outLength = 0;
     ChooseOutput();
     return at;
@@ -209,9 +208,9 @@ class DecodingSink {
     const auto* at = reinterpret_cast<const unsigned char*>(data);
     const auto* end = at + length;
     if (m_pendingLength > 0) at = FinishPending(at, end);
-    if (shown && m_text)
+    if (shown)
       Decode(at, end);
-    else if (m_text && Units::kLeadStartsUnit)
+    else if (Units::kLeadStartsUnit)
       KeepUnfinishedEnd(at, end);
     else
       Look(at, end, shown);
@@ -262,7 +261,6 @@ class DecodingSink {
         Keep(at, unit.length, true);
         break;
       }
-      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
       out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
       at += unit.length;
     }
@@ -318,7 +316,6 @@ class DecodingSink {
       // Sixteen bytes can be read from here, more than a unit takes, and one that a special byte
       // cuts short is invalid.
       const TextUnit unit = Units::Unit(at, kChunkPadding);
-      if (unit.kind != TextUnit::kCharacter) m_sawInvalid = true;
       out = Write(out, unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8);
       at += unit.length;
     }
@@ -348,7 +345,8 @@ class DecodingSink {
     return at;
   }
 
-  // Only notes whether any unit is no character.
+  // Hidden text where a lead byte may look like a trail byte: only walked, for the character it
+  // leaves unfinished at its end.
   void Look(const unsigned char* at, const unsigned char* end, bool shown) {
     while (at < end) {
       if (*at < 0x80) {
@@ -360,7 +358,6 @@ class DecodingSink {
         Keep(at, unit.length, shown);
         return;
       }
-      if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
       at += unit.length;
     }
   }
@@ -392,8 +389,7 @@ class DecodingSink {
   }
 
   void Put(const TextUnit& unit, bool shown) {
-    if (unit.kind == TextUnit::kInvalid) m_sawInvalid = true;
-    if (!shown || !m_text) return;
+    if (!shown) return;
     if (m_outLength + 4 > m_outRoom) Flush();
     const uint32_t utf8 = unit.kind == TextUnit::kCharacter ? unit.utf8 : kReplacementUtf8;
     m_outLength = static_cast<size_t>(Write(m_outStart + m_outLength, utf8) - m_outStart);
@@ -408,11 +404,11 @@ class DecodingSink {
     return at + Utf8LengthOf(utf8);
   }
   void Flush() {
-    if (m_text && m_outLength > 0) {
+    if (m_outLength > 0) {
       if (m_outStart == m_out)
-        m_text->Append(m_out, m_outLength);
+        m_text.Append(m_out, m_outLength);
       else
-        m_text->Extend(m_outLength);
+        m_text.Extend(m_outLength);
     }
     m_outLength = 0;
     ChooseOutput();
@@ -421,14 +417,13 @@ class DecodingSink {
   // spare, which saves copying them; otherwise into the staging buffer, which Flush appends.
   void ChooseOutput() {
     constexpr size_t kDirectRoom = 16384;
-    const std::span<char> room = m_text ? m_text->Room() : std::span<char>();
+    const std::span<char> room = m_text.Room();
     const bool direct = room.size() >= kDirectRoom;
     m_outStart = direct ? room.data() : m_out;
     m_outRoom = direct ? room.size() : sizeof m_out;
   }
 
-  TailText* m_text;
-  bool m_sawInvalid = false;
+  TailText& m_text;
   unsigned char m_pending[8];
   size_t m_pendingLength = 0;
   bool m_pendingShown = true;
