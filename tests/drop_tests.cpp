@@ -211,15 +211,16 @@ TEST_F(DroppedFiles, AListedNameIsNotStoredAgainButStillBecomesCurrent) {
   WriteSettings("[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + listed + "\nFILE002=" + kEnd + "\n");
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
-    EXPECT_TRUE(Drop(dialog, {fresh, otherCase}).dropped);
-    EXPECT_EQ(Items(dialog), (std::vector<std::string>{a, fresh, listed}));
-    EXPECT_EQ(SelectedText(dialog), listed) << "the listed item, in its own letter case";
-    EXPECT_EQ(std::string(g_curFile), otherCase) << "the dropped name, in its own letter case";
+    // The name in another letter case is another file (Linux names are case-sensitive).
+    EXPECT_TRUE(Drop(dialog, {otherCase, fresh, listed}).dropped);
+    EXPECT_EQ(Items(dialog), (std::vector<std::string>{a, fresh, otherCase, listed}));
+    EXPECT_EQ(SelectedText(dialog), listed);
+    EXPECT_EQ(std::string(g_curFile), listed);
     EXPECT_TRUE(SnapshotReset());
     End(dialog);
   });
-  EXPECT_EQ(SettingsBytes(),
-            "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + listed + "\nFILE002=" + fresh + "\nFILE003=" + kEnd + "\n");
+  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + listed + "\nFILE002=" + otherCase +
+                                 "\nFILE003=" + fresh + "\nFILE004=" + kEnd + "\n");
 }
 
 TEST_F(DroppedFiles, ARestartSelectsTheFileChosenByHandWithTheDroppedOnesListed) {

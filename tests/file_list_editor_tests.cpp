@@ -218,7 +218,7 @@ TEST_F(FileListEditor, FirstAddOffersEveryFileAndStoresThePathUnderFile000) {
   EXPECT_TRUE(SettingsPath().ends_with(std::string("/") + kAppName + ".INI")) << SettingsPath();
 }
 
-TEST_F(FileListEditor, TwoAddsTakeTheirSortedPlacesIgnoringCase) {
+TEST_F(FileListEditor, TwoAddsTakeTheirSortedPlacesWithAsciiCaseFolded) {
   const std::string a = m_files / "a.log", b = m_files / "b.log", c = m_files / "C.log";
   WriteSettings(Section({Entry(0, b), Entry(1, kEnd)}));
   WithMainWindow([&](CTailDlg& main) {
@@ -234,13 +234,13 @@ TEST_F(FileListEditor, TwoAddsTakeTheirSortedPlacesIgnoringCase) {
   });
 }
 
-TEST_F(FileListEditor, AddRefusesAPathListedInAnotherCase) {
+TEST_F(FileListEditor, AddRefusesAListedPath) {
   const std::string listed = m_files / "Watch.log";
   const std::string before = Section({Entry(0, listed), Entry(1, kEnd)});
   WriteSettings(before);
   WithMainWindow([&](CTailDlg& main) {
     WithEditor(main, [&](Editor& editor) {
-      AnswerFileDialog(m_files / "WATCH.LOG");
+      AnswerFileDialog(listed);
       auto box = AnswerMessageBox();
       editor.Add();
       ASSERT_TRUE(box->opened);
@@ -256,17 +256,22 @@ TEST_F(FileListEditor, AddRefusesAPathListedInAnotherCase) {
   });
 }
 
-TEST_F(FileListEditor, AddTakesALongerPathThatBeginsWithAListedOne) {
-  const std::string listed = m_files / "Watch.log";
+// A longer path that begins with a listed one, and one that differs in letter case only (Linux
+// names are case-sensitive), are other files.
+TEST_F(FileListEditor, AddTakesPathsThatOnlyResembleAListedOne) {
+  const std::string listed = m_files / "Watch.log", otherCase = m_files / "WATCH.LOG";
   WriteSettings(Section({Entry(0, listed), Entry(1, kEnd)}));
   WithMainWindow([&](CTailDlg& main) {
     WithEditor(main, [&](Editor& editor) {
       auto box = AnswerMessageBox();
       AnswerFileDialog(listed + ".1");
       editor.Add();
+      AnswerFileDialog(otherCase);
+      editor.Add();
       EXPECT_FALSE(box->opened);
-      EXPECT_EQ(editor.Items(), (std::vector<std::string>{listed, listed + ".1"}));
-      EXPECT_EQ(SettingsBytes(), Section({Entry(0, listed), Entry(1, listed + ".1"), Entry(2, kEnd)}));
+      EXPECT_EQ(editor.Items(), (std::vector<std::string>{otherCase, listed, listed + ".1"}));
+      EXPECT_EQ(SettingsBytes(),
+                Section({Entry(0, otherCase), Entry(1, listed), Entry(2, listed + ".1"), Entry(3, kEnd)}));
     });
   });
 }

@@ -145,13 +145,13 @@ TEST_F(MainWindow, EscapeAndTheCloseBoxEndWithCancelAndSaveNothing) {
 TEST_F(MainWindow, StartsWithTheStoredListAndCurrentFile) {
   WriteSettings(
       "[LVANE_FILES]\nFILE000=/logs/b.log\nFILE001=/logs/A.log\nFILE002=/logs/c.log\n"
-      "FILE003=__PUMEOF___\nCUR_FILE=/LOGS/b.log\n");
+      "FILE003=__PUMEOF___\nCUR_FILE=/logs/b.log\n");
   const std::string before = SettingsBytes();
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
     EXPECT_EQ(Items(dialog), (std::vector<std::string>{"/logs/A.log", "/logs/b.log", "/logs/c.log"}));
     EXPECT_EQ(Selector(dialog).GetCurSel(), 1);
-    EXPECT_STREQ(g_curFile, "/LOGS/b.log") << "the stored value in its own letter case";
+    EXPECT_STREQ(g_curFile, "/logs/b.log");
     EXPECT_EQ(View(dialog).GetWindowText(), "") << "nothing is read before the first tick";
     EXPECT_TRUE(AfxWidgetOf(&dialog)->acceptDrops());
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
@@ -185,7 +185,14 @@ const CommandLineRow kCommandLines[] = {
      {"/logs/a.log", "/logs/b.log"}},
     {"ProgramPathAloneKeepsTheRestored", {}, "/logs/b.log", "/logs/b.log", 1, {"/logs/a.log", "/logs/b.log"}},
     {"EmptyArgumentTakesNothing", {""}, "/logs/a.log", "/logs/a.log", 0, {"/logs/a.log", "/logs/b.log"}},
-    {"OtherCaseSelectsTheListedItem", {"/LOGS/A.LOG"}, nullptr, "/LOGS/A.LOG", 0, {"/logs/a.log", "/logs/b.log"}},
+    // Linux names are case-sensitive: another case is another file.
+    {"OtherCaseIsAnotherFile",
+     {"/LOGS/A.LOG"},
+     nullptr,
+     "/LOGS/A.LOG",
+     0,
+     {"/LOGS/A.LOG", "/logs/a.log", "/logs/b.log"}},
+    {"CurFileInAnotherCaseIsNotListed", {}, "/LOGS/B.LOG", "", -1, {"/logs/a.log", "/logs/b.log"}},
     {"CommandLineWinsOverTheRestored",
      {"/logs/a.log"},
      "/logs/b.log",

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,6 +139,19 @@ TEST_F(MarkWriter, FailuresCarryTheirKindErrnoAndMessage) {
 
 TEST_F(MarkWriter, WriteFailureWithErrnoTwoIsStillShown) {
   EXPECT_EQ(MarkFailureMessage({MarkOutcome::Failure::Write, ENOENT}), "Cannot write. 2 No such file or directory");
+}
+
+// The system's text comes in the locale's codeset, here EUC-JP; the message is UTF-8.
+TEST_F(MarkWriter, ErrorTextUnderAnEucJpLocaleReadsAsJapanese) {
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "ja_JP.eucJP")) GTEST_SKIP() << "no ja_JP.eucJP locale (scripts/setup makes one)";
+  const bool japanese = std::string(std::strerror(EACCES)) != "Permission denied";
+  const std::string open = MarkFailureMessage({MarkOutcome::Failure::Open, EACCES});
+  const std::string write = MarkFailureMessage({MarkOutcome::Failure::Write, ENOSPC});
+  std::setlocale(LC_ALL, before.c_str());
+  if (!japanese) GTEST_SKIP() << "the C library's Japanese messages are missing (Debian's libc-l10n)";
+  EXPECT_EQ(open, "Cannot write(open). 13 許可がありません");
+  EXPECT_EQ(write, "Cannot write. 28 デバイスに空き領域がありません");
 }
 
 // Root may write to any file, so the read-only case runs in a child that has dropped to nobody.

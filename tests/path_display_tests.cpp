@@ -1,5 +1,5 @@
-// How paths are shown: as they are when UTF-8, decoded when Shift-JIS (CP932), else with the
-// bytes that are no character as \xHH.
+// How paths are shown, each component on its own: as it is when UTF-8, decoded when Shift-JIS
+// (CP932), else with the bytes that are no character as \xHH.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,7 +31,13 @@ INSTANTIATE_TEST_SUITE_P(
                     DisplayCase{"NeitherWithUtf8AndBackslash", "/logs/ログ\\\xFF.log", "/logs/ログ\\x5C\\xFF.log"},
                     DisplayCase{"UnfinishedUtf8AtTheEnd", "/logs/\xFF\xE3\x83", "/logs/\\xFF\\xE3\\x83"},
                     DisplayCase{"Surrogate", "/logs/\xED\xA0\x80\xFF", "/logs/\\xED\\xA0\\x80\\xFF"},
-                    DisplayCase{"Empty", "", ""}),
+                    DisplayCase{"Empty", "", ""},
+                    // Each component is decoded on its own.
+                    DisplayCase{"ShiftJisNameInUtf8Folder", "/ログ/\x83\x8F\x83O.log", "/ログ/ワグ.log"},
+                    DisplayCase{"Utf8NameInShiftJisFolder", "/\x83\x8D\x83O/ワグ.log", "/ログ/ワグ.log"},
+                    DisplayCase{"NeitherBesideBoth", "/ログ/a\xFF/\x83\x8F\x83O.log", "/ログ/a\\xFF/ワグ.log"},
+                    DisplayCase{"BackslashEscapedInItsComponentOnly", "/a\\b/c\xFF\\", "/a\\b/c\\xFF\\x5C"},
+                    DisplayCase{"SlashesKept", "//a\xFF//", "//a\\xFF//"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ログ.log and ワグ.log in Shift-JIS, and two names that are neither, differ in one byte.

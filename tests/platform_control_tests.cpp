@@ -64,18 +64,24 @@ struct OrderCase {
 
 class ItemOrder : public PlatformTest, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(ItemOrder, SortedControlsInsertIgnoringCaseOthersAppend) {
+TEST_P(ItemOrder, SortedControlsInsertFoldingAsciiCaseOthersAppend) {
   const OrderCase& row = GetParam();
   ProbeDialog dialog;
   RunModal(dialog, [&] {
-    AddAll(dialog.Item<CComboBox>(IDC_SORTED_COMBO), row.added);
+    auto& sortedCombo = dialog.Item<CComboBox>(IDC_SORTED_COMBO);
+    AddAll(sortedCombo, row.added);
     AddAll(dialog.Item<CListBox>(IDC_SORTED_LIST), row.added);
     AddAll(dialog.Item<CComboBox>(IDC_PLAIN_COMBO), row.added);
     AddAll(dialog.Item<CListBox>(IDC_PLAIN_LIST), row.added);
-    EXPECT_THAT(Items(dialog.Item<CComboBox>(IDC_SORTED_COMBO)), ElementsAreArray(row.sorted));
+    EXPECT_THAT(Items(sortedCombo), ElementsAreArray(row.sorted));
     EXPECT_THAT(Items(dialog.Item<CListBox>(IDC_SORTED_LIST)), ElementsAreArray(row.sorted));
     EXPECT_THAT(Items(dialog.Item<CComboBox>(IDC_PLAIN_COMBO)), ElementsAreArray(row.added));
     EXPECT_THAT(Items(dialog.Item<CListBox>(IDC_PLAIN_LIST)), ElementsAreArray(row.added));
+
+    // The order is total: added the other way round, the items sort the same.
+    sortedCombo.ResetContent();
+    AddAll(sortedCombo, std::vector<std::string>(row.added.rbegin(), row.added.rend()));
+    EXPECT_THAT(Items(sortedCombo), ElementsAreArray(row.sorted));
     dialog.EndDialog(IDOK);
   });
   EXPECT_TRUE(dialog.commands.empty()) << "filling raises no notification";
@@ -84,8 +90,9 @@ TEST_P(ItemOrder, SortedControlsInsertIgnoringCaseOthersAppend) {
 INSTANTIATE_TEST_SUITE_P(
     ComboAndListBox, ItemOrder,
     ::testing::Values(OrderCase{"MixedCase", {"beta", "Alpha", "GAMMA", "delta"}, {"Alpha", "beta", "delta", "GAMMA"}},
-                      // Items equal but for case stay in the order they were added.
-                      OrderCase{"EqualItems", {"same", "b", "SAME", "Same"}, {"b", "same", "SAME", "Same"}},
+                      // Items equal but for case are told apart by their bytes.
+                      OrderCase{"EqualButForCase", {"same", "b", "SAME", "Same"}, {"b", "SAME", "Same", "same"}},
+                      OrderCase{"EqualItems", {"x", "a", "x"}, {"a", "x", "x"}},
                       OrderCase{"Paths",
                                 {"/var/log/b.log", "/var/log/a.log.1", "/var/log/A.log"},
                                 {"/var/log/A.log", "/var/log/a.log.1", "/var/log/b.log"}},
@@ -96,7 +103,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes that are not text sort by their unsigned value, ASCII letters folded.
                       OrderCase{"BytesThatAreNotText",
                                 {"/x/\xff.log", "/x/B.log", "/x/\xfe.log", "/x/a.log"},
-                                {"/x/a.log", "/x/B.log", "/x/\xfe.log", "/x/\xff.log"}}),
+                                {"/x/a.log", "/x/B.log", "/x/\xfe.log", "/x/\xff.log"}},
+                      // CP932 エ ケ ト are 83 47, 83 50, 83 67: a trail byte is never folded (47 is
+                      // "G"), a letter after a CP932 character is.
+                      OrderCase{"Cp932TrailBytesAreNotLetters",
+                                {"\x83\x67.log", "\x83\x50.log", "\x83\x47.log"},
+                                {"\x83\x47.log", "\x83\x50.log", "\x83\x67.log"}},
+                      OrderCase{"LettersAfterACp932Character",
+                                {"\x83\x47"
+                                 "B.log",
+                                 "\x83\x47"
+                                 "a.log"},
+                                {"\x83\x47"
+                                 "a.log",
+                                 "\x83\x47"
+                                 "B.log"}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 struct FindCase {
@@ -108,7 +129,7 @@ struct FindCase {
 
 class FindExact : public PlatformTest, public ::testing::WithParamInterface<FindCase> {};
 
-TEST_P(FindExact, FromTheTopGivesTheFirstItemEqualIgnoringCase) {
+TEST_P(FindExact, FromTheTopGivesTheFirstItemOfTheSameBytes) {
   const FindCase& row = GetParam();
   ProbeDialog dialog;
   RunModal(dialog, [&] {
@@ -124,15 +145,21 @@ TEST_P(FindExact, FromTheTopGivesTheFirstItemEqualIgnoringCase) {
 
 INSTANTIATE_TEST_SUITE_P(
     ComboAndListBox, FindExact,
-    ::testing::Values(FindCase{"IgnoresCase", {"/tmp/b.log", "/tmp/A.log"}, "/TMP/a.LOG", 0},
+    ::testing::Values(FindCase{"OtherCaseIsAnotherName", {"/tmp/b.log", "/tmp/A.log"}, "/tmp/a.log", -1},
+                      FindCase{"EachCaseFindsItsOwn", {"app.log", "App.log"}, "app.log", 1},
                       FindCase{"LongerItemIsNotEqual", {"/tmp/a.log.1"}, "/tmp/a.log", -1},
                       FindCase{"ShorterItemIsNotEqual", {"/tmp/a.log"}, "/tmp/a.log.1", -1},
-                      FindCase{"FirstOfEqualItems", {"b", "x", "X"}, "X", 1},
-                      FindCase{"Japanese", {"/ログ/あいう.log", "/ログ/ぬれほ.log"}, "/ログ/ぬれほ.LOG", 1},
+                      FindCase{"FirstOfEqualItems", {"b", "x", "x"}, "x", 1},
+                      FindCase{"Japanese", {"/ログ/あいう.log", "/ログ/ぬれほ.log"}, "/ログ/ぬれほ.log", 1},
                       FindCase{"EmptyTextFindsEmptyItem", {"a", ""}, "", 0},
                       FindCase{"EmptyTextWithoutEmptyItem", {"a"}, "", -1}, FindCase{"EmptyList", {}, "a", -1},
-                      // Names whose bytes are not text are told apart by their bytes.
-                      FindCase{"BytesThatAreNotText", {"/x/\xfe.log", "/x/\xff.log"}, "/X/\xff.LOG", 1}),
+                      FindCase{"BytesThatAreNotText", {"/x/\xfe.log", "/x/\xff.log"}, "/x/\xff.log", 1},
+                      // CP932 エラー.log and トラー.log differ in a trail byte, 47 ("G") and 67 ("g").
+                      FindCase{"Cp932OtherName", {"\x83\x47\x83\x89\x81\x5B.log"}, "\x83\x67\x83\x89\x81\x5B.log", -1},
+                      FindCase{"Cp932EachFindsItsOwn",
+                               {"\x83\x67\x83\x89\x81\x5B.log", "\x83\x47\x83\x89\x81\x5B.log"},
+                               "\x83\x67\x83\x89\x81\x5B.log",
+                               1}),
     [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, FindExactStartsAfterTheGivenItemAndWrapsToTheTop) {
@@ -140,13 +167,13 @@ TEST_F(Controls, FindExactStartsAfterTheGivenItemAndWrapsToTheTop) {
   RunModal(dialog, [&] {
     auto& combo = dialog.Item<CComboBox>(IDC_SORTED_COMBO);
     auto& list = dialog.Item<CListBox>(IDC_SORTED_LIST);
-    const std::vector<std::string> items = {"a", "X", "b", "x"};  // sorted: a, b, X, x
+    const std::vector<std::string> items = {"a", "x", "X", "b", "x"};  // sorted: a, b, X, x, x
     AddAll(combo, items);
     AddAll(list, items);
     const struct {
       int startAfter;
       int found;
-    } rows[] = {{-1, 2}, {1, 2}, {2, 3}, {3, 2}, {99, 2}};
+    } rows[] = {{-1, 3}, {1, 3}, {3, 4}, {4, 3}, {99, 3}};
     for (const auto& row : rows) {
       SCOPED_TRACE(row.startAfter);
       EXPECT_EQ(combo.FindStringExact(row.startAfter, "x"), row.found);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -33,6 +34,7 @@
 namespace {
 
 constexpr char kMissing[] = "ファイルが存在しません。";
+constexpr QChar kLoneCrMark(0x23CE);  // ⏎, the view's sign for a lone CR
 constexpr char kEnd[] = "__PUMEOF___";
 
 // Numbered lines of the given count, each ending with a line feed.
@@ -208,9 +210,13 @@ TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideItAndCopiesAsACr) {
     EXPECT_EQ(View(dialog).GetWindowText(), "a\rb\r\nc\r\nlast\r\r\n");
     const QTextDocument* document = TextWidget(dialog)->document();
     ASSERT_EQ(document->blockCount(), 4) << "three line breaks, then the empty last line";
-    EXPECT_EQ(document->findBlockByNumber(0).text(), QString("a") + QChar(0x240D) + "b");
+    EXPECT_EQ(document->findBlockByNumber(0).text(), QString("a") + kLoneCrMark + "b");
     EXPECT_EQ(document->findBlockByNumber(1).text(), "c");
-    EXPECT_EQ(document->findBlockByNumber(2).text(), QString("last") + QChar(0x240D));
+    EXPECT_EQ(document->findBlockByNumber(2).text(), QString("last") + kLoneCrMark);
+    // The view's own font draws the mark: a mark that only a fallback font has, or none, may
+    // show as a box.
+    const QRawFont font = QRawFont::fromFont(TextWidget(dialog)->font());
+    EXPECT_TRUE(font.supportsCharacter(kLoneCrMark.unicode())) << font.familyName().toStdString();
     ExpectCaretAtEnd(dialog);
 
     // Copied, the text is what was read: line feeds, and the lone CRs as CRs.

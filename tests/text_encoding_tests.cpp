@@ -232,4 +232,23 @@ TEST_F(TextEncodings, ShiftJisPathsShowDecodedAndApartInTitleSelectorAndEditor) 
   });
 }
 
+// エラー.log and トラー.log in Shift-JIS differ in a trail byte, 47 ("G") and 67 ("g"): two files.
+TEST_F(TextEncodings, ShiftJisNamesThatDifferInATrailByteAreTwoFiles) {
+  const std::string era = LogFile("\x83\x47\x83\x89\x81\x5B.log", "era\n");
+  const std::string tora = LogFile("\x83\x67\x83\x89\x81\x5B.log", "tora\n");
+  const std::string folder = m_files.path().string();
+  WriteSettings("[LVANE_FILES]\nFILE000=" + era + "\nFILE001=" + kEnd + "\nCUR_FILE=" + era + "\n");
+  SetCommandLine({"lvane", tora});
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    Tick(dialog);
+    EXPECT_EQ(Items(dialog), (std::vector<std::string>{era, tora})) << "the command-line file is added";
+    auto* combo = qobject_cast<QComboBox*>(AfxWidgetOf(&Selector(dialog)));
+    EXPECT_EQ(combo->currentText().toStdString(), folder + "/トラー.log");
+    EXPECT_EQ(dialog.GetWindowText(), "Lorvane  by ぬれほ - 0KB (5byte) - " + folder + "/トラー.log");
+    EXPECT_EQ(View(dialog).GetWindowText(), "tora\r\n");
+    PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
+  });
+}
+
 }  // namespace

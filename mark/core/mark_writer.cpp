@@ -4,7 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/system_text.h"
 
 std::string FormatTimeLine(const std::tm& localTime) {
   char line[1024];
@@ -83,7 +84,7 @@ MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
 }
 
 std::string MarkFailureMessage(const MarkOutcome& outcome) {
-  const std::string number = std::to_string(outcome.error) + " " + std::strerror(outcome.error);
+  const std::string number = std::to_string(outcome.error) + " " + SystemErrorText(outcome.error);
   switch (outcome.failure) {
     case MarkOutcome::Failure::None: return "";
     case MarkOutcome::Failure::Open:

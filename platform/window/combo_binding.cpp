@@ -33,8 +33,7 @@ class ComboBinding : public ControlBinding {
     switch (message) {
       case CB_ADDSTRING: return AddString(reinterpret_cast<const char*>(lParam));
       case CB_FINDSTRINGEXACT:
-        return FindExactIgnoringCase(m_combo->count(), ItemBytes(), index,
-                                     QByteArray(reinterpret_cast<const char*>(lParam)));
+        return FindExact(m_combo->count(), ItemBytes(), index, QByteArray(reinterpret_cast<const char*>(lParam)));
       case CB_GETCURSEL: return m_combo->currentIndex();
       case CB_SETCURSEL: return SetCurSel(index);
       case CB_GETLBTEXT:

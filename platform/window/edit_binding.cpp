@@ -15,8 +15,8 @@
 
 namespace {
 
-// The document would break its line at a lone CR; the view shows the control picture of CR
-// instead, so the line stays whole and the CR still counts as one character.
+// The document would break its line at a lone CR; the view shows a return symbol instead, so
+// the line stays whole and the CR still counts as one character.
 const QChar kShownLoneCr(ViewEdit::kLoneCrMark);
 
 class EditBinding : public ControlBinding {

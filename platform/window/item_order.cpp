@@ -1,6 +1,6 @@
 #include "platform/item_order.h"
 
-#include <QStringDecoder>
+#include <QByteArrayView>
 
 #include <algorithm>
 #include <cstring>
@@ -8,45 +8,41 @@
 
 namespace {
 
-bool IsText(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::System, QStringDecoder::Flag::Stateless);
-  [[maybe_unused]] const QString decoded = decoder.decode(bytes);  // decodes on conversion
-  return !decoder.hasError();
+bool IsCp932Lead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+
+// The item with the ASCII letters that start a character in lower case. Bytes inside a
+// character are left alone: a CP932 trail byte may be an ASCII letter's (エ is 83 47, ト 83 67).
+// Valid UTF-8 has no ASCII byte inside a character; other bytes are walked as CP932 pairs.
+QByteArray FoldedKey(const QByteArray& item) {
+  QByteArray key = item;
+  const bool utf8 = QByteArrayView(item).isValidUtf8();
+  for (qsizetype at = 0; at < key.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(key[at]);
+    if (byte >= 'A' && byte <= 'Z')
+      key[at] = static_cast<char>(byte - 'A' + 'a');
+    else if (!utf8 && IsCp932Lead(byte))
+      ++at;  // its trail byte
+  }
+  return key;
 }
 
-unsigned char FoldedByte(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
-
-bool BothText(const QByteArray& a, const QByteArray& b) { return IsText(a) && IsText(b); }
-
-// Items compare ignoring letter case: as text when both are valid in the locale's encoding, else
-// byte by byte with only ASCII letters folded, so that names whose bytes are not text never
-// compare equal to a different name.
-bool LessIgnoringCase(const QByteArray& a, const QByteArray& b) {
-  if (BothText(a, b))
-    return QString::compare(QString::fromLocal8Bit(a), QString::fromLocal8Bit(b), Qt::CaseInsensitive) < 0;
-  return std::ranges::lexicographical_compare(a, b, {}, FoldedByte, FoldedByte);
-}
-
-bool EqualIgnoringCase(const QByteArray& a, const QByteArray& b) {
-  if (BothText(a, b))
-    return QString::compare(QString::fromLocal8Bit(a), QString::fromLocal8Bit(b), Qt::CaseInsensitive) == 0;
-  return std::ranges::equal(a, b, {}, FoldedByte, FoldedByte);
+// Letters folded first, then the raw bytes, so that only equal items compare equal.
+bool ItemLess(const QByteArray& a, const QByteArray& b) {
+  const QByteArray foldedA = FoldedKey(a);
+  const QByteArray foldedB = FoldedKey(b);
+  return foldedA != foldedB ? foldedA < foldedB : a < b;
 }
 
 }  // namespace
 
 int SortedInsertPosition(int count, const std::function<QByteArray(int)>& itemAt, const QByteArray& text) {
   const auto indices = std::views::iota(0, count);
-  return static_cast<int>(std::ranges::upper_bound(indices, text, LessIgnoringCase, itemAt) - indices.begin());
+  return static_cast<int>(std::ranges::upper_bound(indices, text, ItemLess, itemAt) - indices.begin());
 }
 
-int FindExactIgnoringCase(int count, const std::function<QByteArray(int)>& itemAt, int startAfter,
-                          const QByteArray& text) {
+int FindExact(int count, const std::function<QByteArray(int)>& itemAt, int startAfter, const QByteArray& text) {
   const int first = startAfter < 0 || startAfter >= count ? 0 : startAfter + 1;
-  const auto matches = [&](const QByteArray& item) { return EqualIgnoringCase(item, text); };
+  const auto matches = [&](const QByteArray& item) { return item == text; };
   // From just after startAfter to the end, then from the top.
   for (const auto indices : {std::views::iota(first, count), std::views::iota(0, first)}) {
     if (const auto found = std::ranges::find_if(indices, matches, itemAt); found != indices.end()) return *found;

@@ -25,8 +25,7 @@ class ListBinding : public ControlBinding {
     switch (message) {
       case LB_ADDSTRING: return AddString(reinterpret_cast<const char*>(lParam));
       case LB_FINDSTRINGEXACT:
-        return FindExactIgnoringCase(m_list->count(), ItemBytes(), index,
-                                     QByteArray(reinterpret_cast<const char*>(lParam)));
+        return FindExact(m_list->count(), ItemBytes(), index, QByteArray(reinterpret_cast<const char*>(lParam)));
       case LB_GETCURSEL: return SelectedRow();
       case LB_SETCURSEL: return SetCurSel(index);
       case LB_GETTEXT:

@@ -20,5 +20,6 @@ struct MarkOutcome {
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now);
 
 // The text the user sees for an outcome, or "" when nothing is shown (success, or an open failure
-// with error number 2): "Cannot write(open). %d %s" / "Cannot write. %d %s" with strerror's text.
+// with error number 2): "Cannot write(open). %d %s" / "Cannot write. %d %s" with strerror's text,
+// in UTF-8 whatever the locale's codeset.
 std::string MarkFailureMessage(const MarkOutcome& outcome);

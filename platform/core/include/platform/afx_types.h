@@ -57,7 +57,7 @@ enum : UINT {
 
 // Combo box messages.
 enum : UINT {
-  CB_ADDSTRING = 0x0200,  // lParam: text; sorted insertion (ignoring case) with CBS_SORT
+  CB_ADDSTRING = 0x0200,  // lParam: text; sorted insertion (ASCII case folded) with CBS_SORT
   CB_FINDSTRINGEXACT,     // wParam: index to start after (-1: from the top); lParam: text
   CB_GETCURSEL,
   CB_SETCURSEL,  // wParam: index (-1: none)

@@ -12,7 +12,7 @@ class CStatic : public CWnd {};
 class CComboBox : public CWnd {
  public:
   int AddString(const char* text);                        // CB_ADDSTRING
-  int FindStringExact(int startAfter, const char* text);  // CB_FINDSTRINGEXACT, ignoring case
+  int FindStringExact(int startAfter, const char* text);  // CB_FINDSTRINGEXACT: the same bytes
   int GetCurSel();                                        // CB_GETCURSEL, CB_ERR when none
   int SetCurSel(int index);                               // CB_SETCURSEL, raises no notification
   // CB_GETLBTEXT: copies item `index` with its terminator and returns its length; CB_ERR (buffer
@@ -25,7 +25,7 @@ class CComboBox : public CWnd {
 class CListBox : public CWnd {
  public:
   int AddString(const char* text);                        // LB_ADDSTRING
-  int FindStringExact(int startAfter, const char* text);  // LB_FINDSTRINGEXACT, ignoring case
+  int FindStringExact(int startAfter, const char* text);  // LB_FINDSTRINGEXACT: the same bytes
   int GetCurSel();                                        // LB_GETCURSEL, LB_ERR when none
   int SetCurSel(int index);
   int GetText(int index, char* buffer, std::size_t size);  // as CComboBox::GetLBText

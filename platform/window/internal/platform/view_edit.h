@@ -11,9 +11,10 @@
 
 class ViewEdit : public QPlainTextEdit {
  public:
-  // The document would break its line at a lone CR; the view shows the control picture of CR
-  // instead, so the line stays whole.
-  static constexpr char16_t kLoneCrMark = 0x240D;
+  // The document would break its line at a lone CR; the view shows the return symbol (⏎) in its
+  // place, so the line stays whole. The CJK fonts the program takes have it, not the control
+  // picture of CR (␍), which showed as a box.
+  static constexpr char16_t kLoneCrMark = 0x23CE;
 
   ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn);
 

@@ -1,0 +1,17 @@
+#include "platform/system_text.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/text_converter.h"
+
+std::string SystemErrorText(int error) {
+  const std::string_view text = std::strerror(error);
+  // Asked each time: the text follows the locale in force now.
+  TextConverter fromLocale(nl_langinfo(CODESET), "UTF-8");
+  std::string utf8;
+  // A text the codeset does not describe is shown as it came.
+  return fromLocale.Run(text, utf8) == text.size() ? utf8 : std::string(text);
+}
