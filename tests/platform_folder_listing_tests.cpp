@@ -2,7 +2,6 @@
 // of its columns.
 #include "platform/folder_listing.h"
 
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,21 +61,21 @@ TEST_P(FileNamePattern, MatchesNamesAsFileListsDo) {
   EXPECT_EQ(MatchesFileNamePattern(GetParam().pattern, GetParam().fileName), GetParam().matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MatchesFileNamePattern, FileNamePattern,
-    ::testing::Values(PatternCase{"StarDotStarWithoutADot", "*.*", "noext", true},
-                      PatternCase{"Extension", "*.log", "a.log", true},
-                      PatternCase{"ExtensionInCapitals", "*.LOG", "a.log", true},
-                      PatternCase{"OtherExtension", "*.log", "a.txt", false},
-                      PatternCase{"ExtensionNotAtTheEnd", "*.log", "a.log.1", false},
-                      PatternCase{"StarTakesALongRun", "*.log*", "a.log.log.1", true},
-                      PatternCase{"StarInTheMiddle", "a*z.log", "abcz.log", true},
-                      PatternCase{"StarBacktracks", "*ab", "aab", true},
-                      PatternCase{"QuestionMarkIsOneUtf8Character", "?.log", "ぬ.log", true},
-                      PatternCase{"QuestionMarkIsNotTwo", "?.log", "ab.log", false},
-                      PatternCase{"ShiftJisName", "*.log", "\x83\x8D\x83O.log", true},
-                      PatternCase{"EmptyName", "*", "", true}, PatternCase{"EmptyPattern", "", "a", false}),
-    RowName);
+INSTANTIATE_TEST_SUITE_P(MatchesFileNamePattern, FileNamePattern,
+                         ::testing::Values(PatternCase{"StarDotStarWithoutADot", "*.*", "noext", true},
+                                           PatternCase{"Extension", "*.log", "a.log", true},
+                                           PatternCase{"ExtensionInCapitals", "*.LOG", "a.log", true},
+                                           PatternCase{"OtherExtension", "*.log", "a.txt", false},
+                                           PatternCase{"ExtensionNotAtTheEnd", "*.log", "a.log.1", false},
+                                           PatternCase{"StarTakesALongRun", "*.log*", "a.log.log.1", true},
+                                           PatternCase{"StarInTheMiddle", "a*z.log", "abcz.log", true},
+                                           PatternCase{"StarBacktracks", "*ab", "aab", true},
+                                           PatternCase{"QuestionMarkIsOneUtf8Character", "?.log", "ぬ.log", true},
+                                           PatternCase{"QuestionMarkIsNotTwo", "?.log", "ab.log", false},
+                                           PatternCase{"ShiftJisName", "*.log", "\x83\x8D\x83O.log", true},
+                                           PatternCase{"EmptyName", "*", "", true},
+                                           PatternCase{"EmptyPattern", "", "a", false}),
+                         RowName);
 
 struct TypedPathCase {
   const char* name;
@@ -86,12 +85,15 @@ struct TypedPathCase {
 
 class TypedPath : public ::testing::TestWithParam<TypedPathCase> {};
 
-TEST_P(TypedPath, IsResolvedAgainstTheFolder) { EXPECT_EQ(ResolveTypedPath("/logs/app", GetParam().typed), GetParam().path); }
+TEST_P(TypedPath, IsResolvedAgainstTheFolder) {
+  EXPECT_EQ(ResolveTypedPath("/logs/app", GetParam().typed), GetParam().path);
+}
 
 INSTANTIATE_TEST_SUITE_P(ResolveTypedPath, TypedPath,
                          ::testing::Values(TypedPathCase{"Name", "a.log", "/logs/app/a.log"},
                                            TypedPathCase{"Absolute", "/var/log/syslog", "/var/log/syslog"},
-                                           TypedPathCase{"Up", "..", "/logs"}, TypedPathCase{"UpAndDown", "../b/c.log", "/logs/b/c.log"},
+                                           TypedPathCase{"Up", "..", "/logs"},
+                                           TypedPathCase{"UpAndDown", "../b/c.log", "/logs/b/c.log"},
                                            TypedPathCase{"TrailingSlash", "sub/", "/logs/app/sub"},
                                            TypedPathCase{"DoubledSlashAndDot", "./sub//a.log", "/logs/app/sub/a.log"},
                                            TypedPathCase{"AboveTheRoot", "/../..", "/"}),
@@ -109,18 +111,24 @@ TEST(PathParts, AreTheFolderTheLastPartAndItsExtension) {
 }
 
 TEST(FileColumns, SizeIsInWholeKilobytesRoundedUp) {
-  const std::pair<std::uint64_t, const char*> rows[] = {
-      {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {999 * 1024, "999 KB"}, {1000 * 1024, "1,000 KB"},
-      {5ULL << 30, "5,242,880 KB"}};
+  const std::pair<std::uint64_t, const char*> rows[] = {{0, "0 KB"},
+                                                        {1, "1 KB"},
+                                                        {1024, "1 KB"},
+                                                        {1025, "2 KB"},
+                                                        {999 * 1024, "999 KB"},
+                                                        {1000 * 1024, "1,000 KB"},
+                                                        {5ULL << 30, "5,242,880 KB"}};
   for (const auto& [size, text] : rows) EXPECT_EQ(FileSizeText(size), text) << size;
 }
 
 TEST(FileColumns, TypeIsFolderFileOrTheExtensionInCapitals) {
-  const std::pair<FolderEntry, const char*> rows[] = {
-      {{"logs.d", true}, "フォルダー"},     {{"noext", false}, "ファイル"},
-      {{"a.log", false}, "LOG ファイル"},   {{"b.Tar.gz", false}, "GZ ファイル"},
-      {{".hidden", false}, "ファイル"},     {{"c.ログ", false}, "ログ ファイル"},
-      {{"d.\x83\x8D\x83O", false}, "ログ ファイル"}};
+  const std::pair<FolderEntry, const char*> rows[] = {{{"logs.d", true}, "フォルダー"},
+                                                      {{"noext", false}, "ファイル"},
+                                                      {{"a.log", false}, "LOG ファイル"},
+                                                      {{"b.Tar.gz", false}, "GZ ファイル"},
+                                                      {{".hidden", false}, "ファイル"},
+                                                      {{"c.ログ", false}, "ログ ファイル"},
+                                                      {{"d.\x83\x8D\x83O", false}, "ログ ファイル"}};
   for (const auto& [entry, text] : rows) EXPECT_EQ(FileTypeText(entry), text) << entry.name;
 }
 

@@ -92,7 +92,8 @@ bool MatchesFileNamePattern(std::string_view pattern, std::string_view name) {
 }
 
 std::string ResolveTypedPath(const std::string& folder, const std::string& typed) {
-  std::filesystem::path path = typed.starts_with('/') ? std::filesystem::path(typed) : folder / std::filesystem::path(typed);
+  std::filesystem::path path =
+      typed.starts_with('/') ? std::filesystem::path(typed) : folder / std::filesystem::path(typed);
   std::string clean = path.lexically_normal().native();
   while (clean.size() > 1 && clean.ends_with('/')) clean.pop_back();
   return clean;
