@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -237,14 +238,26 @@ TEST_F(FileDialog, GoesIntoFoldersAndUpAgain) {
     shown->NameField()->setText("..");
     QTest::keyClick(shown->NameField(), Qt::Key_Return);
     record();
+    // With the mouse: a double click on the folder, as the toolkit delivers one (a click, then a
+    // press, the double click and a release), then the button that goes up.
+    QTreeWidget* view = shown->FolderView();
+    const QPoint onSub = view->visualItemRect(view->findItems("sub", Qt::MatchExactly).value(0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSub);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSub);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSub);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, onSub);
+    record();
+    ASSERT_NE(shown->findChild<QToolButton*>(), nullptr);
+    Click(shown->findChild<QToolButton*>());
+    record();
     shown->NameField()->setText("sub/inner.log");
     QTest::keyClick(shown->NameField(), Qt::Key_Return);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.GetPathName(), (sub / "inner.log").string());
   const QStringList inSub{"inner.log"}, inFiles{"sub", "a.log", "b.txt", "noext", "ぬれほ.log"};
-  EXPECT_THAT(steps, ElementsAre(std::pair(sub.string(), inSub), std::pair(m_files.path().string(), inFiles),
-                                 std::pair(sub.string(), inSub), std::pair(m_files.path().string(), inFiles)));
+  const std::pair<std::string, QStringList> inSubFolder(sub.string(), inSub), inTop(m_files.path().string(), inFiles);
+  EXPECT_THAT(steps, ElementsAre(inSubFolder, inTop, inSubFolder, inTop, inSubFolder, inTop));
 }
 
 TEST_F(FileDialog, DefaultExtensionIsAddedToANameWithout) {
@@ -301,7 +314,8 @@ TEST_F(FileDialog, SpeaksJapaneseAndShowsEachColumnWhole) {
       SCOPED_TRACE(column);
       const int width = view->header()->sectionSize(column);
       EXPECT_GE(width, metrics.horizontalAdvance(headers[column]));
-      for (const QStringList& row : rows) EXPECT_GT(width, metrics.horizontalAdvance(row[column])) << row[column].toStdString();
+      for (const QStringList& row : rows)
+        EXPECT_GT(width, metrics.horizontalAdvance(row[column])) << row[column].toStdString();
     }
     PressKey(shown, Qt::Key_Escape);
   });

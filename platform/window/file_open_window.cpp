@@ -152,8 +152,8 @@ void FileOpenWindow::ShowEntries() {
   static const std::vector<std::string> kEveryName = {"*"};
   const int filter = m_filterList->currentIndex();
   const std::vector<std::string>& patterns = !m_typedPatterns.empty() ? m_typedPatterns
-                                             : filter >= 0                ? m_filters[static_cast<std::size_t>(filter)].patterns
-                                                                          : kEveryName;
+                                             : filter >= 0 ? m_filters[static_cast<std::size_t>(filter)].patterns
+                                                           : kEveryName;
   const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   const QIcon fileIcon = style()->standardIcon(QStyle::SP_FileIcon);
   QList<QTreeWidgetItem*> items;
