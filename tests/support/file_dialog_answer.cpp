@@ -84,10 +84,8 @@ std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, 
            QLineEdit* nameField = dialog->NameField();
            QComboBox* filterList = dialog->FilterList();
            seen->opened = true;
-           seen->title = Utf8(dialog->windowTitle());
            seen->fileName = Utf8(nameField->text());
            for (int i = 0; i < filterList->count(); ++i) seen->filters << filterList->itemText(i);
-           seen->selectedFilter = Utf8(filterList->currentText());
            seen->owner = dialog->parentWidget();
            if (answer.inspect) answer.inspect(dialog);
            if (answer.path.empty()) {
