@@ -1,7 +1,6 @@
 // The watch list editor: its window, adding and removing paths with every change saved at once,
 // and the main window's selector filled anew from the settings file when the editor closes.
 #include <QApplication>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -197,9 +196,9 @@ TEST_F(FileListEditor, FirstAddOffersEveryFileAndStoresThePathUnderFile000) {
   WithMainWindow([&](CTailDlg& main) {
     WithEditor(main, [&](Editor& editor) {
       QStringList listed;
-      auto seen = AnswerFileDialog({chosen, [&](QFileDialog* dialog) {
-                                      dialog->setDirectory(QString::fromStdString(m_files.path().string()));
-                                      listed = ListedNames(dialog, {"a.log", "no-extension"});
+      auto seen = AnswerFileDialog({chosen, [&](FileOpenWindow* dialog) {
+                                      dialog->ShowFolder(m_files.path().string());
+                                      listed = ListedNames(dialog);
                                     }});
       editor.Add();
       ASSERT_TRUE(seen->opened);

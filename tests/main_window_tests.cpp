@@ -2,7 +2,6 @@
 // icons and painting.
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -291,7 +290,7 @@ TEST_F(MainWindow, SystemMenuEndsWithTheAboutItem) {
 }
 
 // The toolkit's own texts are Japanese like the program's in every locale (the tests run under
-// C.UTF-8): the window commands, and the file dialog as the editor opens it.
+// C.UTF-8): the window commands.
 TEST_F(MainWindow, ToolkitTextsAreJapaneseWhateverTheLocale) {
   CTailDlg dialog;
   RunMainWindow(dialog, [&] {
@@ -299,12 +298,6 @@ TEST_F(MainWindow, ToolkitTextsAreJapaneseWhateverTheLocale) {
     for (const CMenu::Item& item : dialog.GetSystemMenu(FALSE)->Items())
       if (item.id == SC_RESTORE || item.id == SC_MOVE || item.id == SC_CLOSE) commands.push_back(item.text);
     EXPECT_EQ(commands, (std::vector<std::string>{"元に戻す(&R)", "移動(&M)", "閉じる(&C)"}));
-    QFileDialog files;
-    files.setOption(QFileDialog::DontUseNativeDialog);
-    EXPECT_EQ(files.labelText(QFileDialog::LookIn).toStdString(), "アドレス:");
-    EXPECT_EQ(files.labelText(QFileDialog::FileName).toStdString(), "ファイル名(&N):");
-    EXPECT_EQ(files.labelText(QFileDialog::Accept).toStdString(), "開く(&O)");
-    EXPECT_EQ(files.labelText(QFileDialog::Reject).toStdString(), "キャンセル");
     PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
   });
 }

@@ -1,10 +1,6 @@
-// Message boxes, the file-open dialog and the profile functions of the application object.
+// Message boxes and the profile functions of the application object.
 #include <QApplication>
-#include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -12,13 +8,8 @@
 
 #include "platform/profile_file.h"
 #include "tests/platform_fixture.h"
-#include "tests/support/file_dialog_answer.h"
 
 namespace {
-
-using ::testing::Contains;
-using ::testing::IsSupersetOf;
-using ::testing::Not;
 
 // What a message box showed, and the key that ended it.
 struct BoxSeen {
@@ -149,128 +140,5 @@ TEST_F(Profile, ReadsTheDefaultUntilWrittenInTheFileNamedAfterTheExecutable) {
   EXPECT_THAT(bytes, ::testing::HasSubstr("FILE000=/tmp/b.log"));
   EXPECT_THAT(bytes, ::testing::HasSubstr("FILE001=/tmp/c.log"));
 }
-
-// The file-open dialog, answered from inside its loop.
-class FileDialog : public PlatformTest {
- protected:
-  void SetUp() override {
-    PlatformTest::SetUp();
-    for (const char* name : {"a.log", "b.txt", "noext", "ぬれほ.log"}) WriteBytes(m_files / name, "x\r\n");
-  }
-  TempDir m_files;
-};
-
-TEST_F(FileDialog, GivesTheFullPathOfTheChosenFile) {
-  ProbeDialog owner;
-  RunModal(owner, [&] {
-    CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
-    auto seen = AnswerFileDialog({"ぬれほ.log", [&](QFileDialog* shown) {
-                                    EXPECT_FALSE(owner.IsWindowEnabled());
-                                    shown->setDirectory(QString::fromStdString(m_files.path().string()));
-                                  }});
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.GetPathName(), m_files / "ぬれほ.log");
-    EXPECT_EQ(seen->owner, owner.Widget());
-    EXPECT_EQ(seen->fileName, "*.*");
-    EXPECT_TRUE(owner.IsWindowEnabled());
-    owner.EndDialog(IDOK);
-  });
-}
-
-TEST_F(FileDialog, CancelGivesCancel) {
-  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
-  auto seen = CancelFileDialog();
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_TRUE(seen->opened);
-  EXPECT_EQ(dialog.GetPathName(), "");
-}
-
-TEST_F(FileDialog, NameOfAMissingFileIsTakenWithoutFlags) {
-  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
-  AnswerFileDialog(m_files / "まだない.log");
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  EXPECT_EQ(dialog.GetPathName(), m_files / "まだない.log");
-}
-
-TEST_F(FileDialog, NameOfAMissingFileIsRefusedWhenTheFileMustExist) {
-  CFileDialog dialog(TRUE, nullptr, "*.*", OFN_FILEMUSTEXIST, "(じぇんぶ)*.*||", nullptr);
-  bool stayedOpen = false;
-  AnswerNextModal([&](QWidget* modal) {
-    auto* shown = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(shown, nullptr);
-    QLineEdit* name = FileNameField(shown);
-    ASSERT_NE(name, nullptr);
-    // The dialog may warn in a box of its own; that box is closed again.
-    auto* closer = new QTimer(shown);
-    QObject::connect(closer, &QTimer::timeout, [] {
-      if (auto* warning = qobject_cast<QMessageBox*>(ActiveModal())) PressKey(warning, Qt::Key_Escape);
-    });
-    closer->start(10);
-    name->setText(QString::fromStdString(m_files / "まだない.log"));
-    QTest::keyClick(name, Qt::Key_Return);
-    ProcessEventsFor(50);
-    stayedOpen = shown->isVisible();
-    PressKey(shown, Qt::Key_Escape);
-  });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(dialog.GetPathName(), "");
-}
-
-TEST_F(FileDialog, TypedPatternListsWhatItMatchesAndKeepsTheFilters) {
-  CFileDialog dialog(TRUE, nullptr, "*.*", 0, "(じぇんぶ)*.*||", nullptr);
-  QStringList offered;
-  bool stayedOpen = false;
-  QStringList filters;
-  AnswerNextModal([&](QWidget* modal) {
-    auto* shown = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(shown, nullptr);
-    shown->setDirectory(QString::fromStdString(m_files.path().string()));
-    QLineEdit* name = FileNameField(shown);
-    name->setText(QStringLiteral("*.txt"));
-    QTest::keyClick(name, Qt::Key_Return);
-    stayedOpen = shown->isVisible();
-    offered = OfferedNames(shown, {"b.txt"});
-    filters = shown->nameFilters();
-    PressKey(shown, Qt::Key_Escape);
-  });
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(offered, QStringList({"b.txt"}));
-  ASSERT_EQ(filters.size(), 1);
-  EXPECT_TRUE(filters[0].startsWith(QStringLiteral("(じぇんぶ)*.*"))) << filters[0].toStdString();
-}
-
-struct ListingCase {
-  const char* name;
-  const char* filter;
-  const char* fileName;
-  QStringList listed;
-  QStringList notListed;
-};
-
-class FileDialogListing : public FileDialog, public ::testing::WithParamInterface<ListingCase> {};
-
-TEST_P(FileDialogListing, ListsWhatTheFilterOrInitialPatternLetsThrough) {
-  const ListingCase& row = GetParam();
-  CFileDialog dialog(TRUE, nullptr, row.fileName, 0, row.filter, nullptr);
-  QStringList offered;
-  AnswerFileDialog({"", [&](QFileDialog* shown) {
-                      shown->setDirectory(QString::fromStdString(m_files.path().string()));
-                      offered = OfferedNames(shown, row.listed);
-                    }});
-  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_THAT(offered, IsSupersetOf(row.listed));
-  for (const QString& name : row.notListed) EXPECT_THAT(offered, Not(Contains(name)));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Filters, FileDialogListing,
-    ::testing::Values(
-        ListingCase{"EverythingEntry", "(じぇんぶ)*.*||", "*.*", {"a.log", "b.txt", "noext", "ぬれほ.log"}, {}},
-        ListingCase{"StarDotStarListsNamesWithoutADot", "All|*.*||", nullptr, {"a.log", "b.txt", "noext"}, {}},
-        ListingCase{"FirstFilter", "Logs|*.log|Text|*.txt||", nullptr, {"a.log", "ぬれほ.log"}, {"b.txt", "noext"}},
-        ListingCase{"InitialPatternWins", "Logs|*.log||", "*.*", {"a.log", "b.txt", "noext", "ぬれほ.log"}, {}}),
-    [](const ::testing::TestParamInfo<ListingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

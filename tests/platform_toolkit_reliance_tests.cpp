@@ -3,11 +3,8 @@
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLibraryInfo>
 #include <QLineEdit>
-#include <QListView>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/view_edit.h"
-#include "tests/support/file_dialog_answer.h"
 #include "tests/support/window_test.h"
 
 namespace {
@@ -95,84 +91,6 @@ INSTANTIATE_TEST_SUITE_P(ToolkitReliance, ComboEditing,
                                            ComboEditingCase{"EnterDisconnected", Qt::Key_Return, true, {}},
                                            ComboEditingCase{"LeavingDisconnected", Qt::Key_Tab, true, {}}),
                          RowName);
-
-// The toolkit's own file dialog, shown on a folder with a.log and b.txt.
-class ShownFileDialog {
- public:
-  explicit ShownFileDialog(const TempDir& folder) {
-    for (const char* name : {"a.log", "b.txt"}) WriteBytes(folder / name, "x\r\n");
-    m_dialog.setOptions(QFileDialog::DontUseNativeDialog);
-    m_dialog.setNameFilters({QStringLiteral("Logs (*.log *.txt)"), QStringLiteral("Text (*.txt)")});
-    m_dialog.setDirectory(QString::fromStdString(folder.path().string()));
-    m_dialog.selectFile(QStringLiteral("a.log"));
-    m_dialog.show();
-  }
-  ~ShownFileDialog() { m_dialog.hide(); }
-
-  QFileDialog* dialog() { return &m_dialog; }
-
- private:
-  QFileDialog m_dialog;
-};
-
-struct FileDialogWidgetCase {
-  const char* name;
-  const char* objectName;  // empty: any
-  const char* className;
-};
-void PrintTo(const FileDialogWidgetCase& row, std::ostream* out) { *out << row.name; }
-
-class FileDialogWidget : public ToolkitReliance, public ::testing::WithParamInterface<FileDialogWidgetCase> {};
-
-// The tests find the dialog's widgets by these names; the file dialog finds its model by type.
-TEST_P(FileDialogWidget, IsTheDialogsOnlyChildOfItsNameAndClass) {
-  const FileDialogWidgetCase& row = GetParam();
-  TempDir folder;
-  ShownFileDialog shown(folder);
-  int found = 0;
-  for (QObject* child : shown.dialog()->findChildren<QObject*>())
-    if (child->inherits(row.className) && (!*row.objectName || child->objectName() == QLatin1String(row.objectName)))
-      ++found;
-  EXPECT_EQ(found, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(ToolkitReliance, FileDialogWidget,
-                         ::testing::Values(FileDialogWidgetCase{"NameField", "fileNameEdit", "QLineEdit"},
-                                           FileDialogWidgetCase{"FilterList", "fileTypeCombo", "QComboBox"},
-                                           FileDialogWidgetCase{"FolderView", "listView", "QListView"},
-                                           FileDialogWidgetCase{"Model", "", "QFileSystemModel"}),
-                         RowName);
-
-TEST_F(ToolkitReliance, FileDialogsNamedWidgetsShowTheNameTheFiltersAndTheFolder) {
-  TempDir folder;
-  ShownFileDialog shown(folder);
-  QFileDialog* dialog = shown.dialog();
-  ASSERT_NE(FileNameField(dialog), nullptr);
-  EXPECT_EQ(FileNameField(dialog)->text(), QStringLiteral("a.log"));
-  ASSERT_NE(FilterList(dialog), nullptr);
-  QStringList filters;
-  for (int i = 0; i < FilterList(dialog)->count(); ++i) filters << FilterList(dialog)->itemText(i);
-  EXPECT_EQ(filters, dialog->nameFilters());
-  EXPECT_EQ(ListedNames(dialog, {"a.log", "b.txt"}), QStringList({"a.log", "b.txt"}));
-}
-
-// The file dialog lists the matches of a typed pattern through the model's name filters, which
-// leave the dialog's filter list as it was.
-TEST_F(ToolkitReliance, FileDialogsModelNameFiltersChooseWhatIsListedAndKeepTheFilterList) {
-  TempDir folder;
-  ShownFileDialog shown(folder);
-  QFileDialog* dialog = shown.dialog();
-  ASSERT_EQ(OfferedNames(dialog, {"a.log", "b.txt"}), QStringList({"a.log", "b.txt"}));
-  const QStringList filters = dialog->nameFilters();
-  auto* model = dialog->findChild<QFileSystemModel*>();
-  ASSERT_NE(model, nullptr);
-  model->setNameFilters({QStringLiteral("*.log")});
-  EXPECT_TRUE(WaitFor([&] { return OfferedNames(dialog, {"a.log"}) == QStringList({"a.log"}); }))
-      << OfferedNames(dialog, {}).join(' ').toStdString();
-  EXPECT_EQ(dialog->nameFilters(), filters);
-  EXPECT_EQ(FilterList(dialog)->count(), filters.size());
-  EXPECT_EQ(dialog->selectedNameFilter(), filters.first());
-}
 
 // A view with no line wrapping, 200 by 100 pixels, on a line far wider than itself followed by
 // short lines, shown first at its top and then at its end: the wide line keeps its layout out of

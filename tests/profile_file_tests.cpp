@@ -1,4 +1,5 @@
 #include "platform/profile_file.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/settings_lock.h"
 #include "tests/support/temp_dir.h"
 
@@ -583,34 +584,6 @@ TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {
 }
 
 // Location -------------------------------------------------------------------------------------
-
-// Sets or clears environment variables for one test and puts them back afterwards.
-class ScopedEnvironment {
- public:
-  void Set(const char* name, const char* value) {
-    if (!m_saved.contains(name)) {
-      const char* old = std::getenv(name);
-      m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    for (const auto& [name, value] : m_saved) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 TEST(SettingsFilePath, FollowsXdgConfigHomeElseHomeConfig) {
   const passwd* account = getpwuid(getuid());

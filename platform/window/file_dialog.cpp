@@ -1,51 +1,27 @@
 #include "platform/file_dialog.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QStringList>
+#include <sys/stat.h>
 
-#include "platform/file_filter.h"
+#include <filesystem>
+
+#include "platform/file_open_window.h"
 #include "platform/modal.h"
-#include "platform/qt_text.h"
 
 namespace {
 
-QString QtFilter(const FileFilter& filter) {
-  QStringList patterns;
-  for (const std::string& pattern : filter.patterns) patterns << FromPath(pattern);
-  return FromAnsi(filter.display) + QStringLiteral(" (") + patterns.join(QChar(' ')) + QChar(')');
+// The folder a file was last chosen in, for the next dialog of this run; kept nowhere else.
+std::string g_lastFolder;
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Lists the files a name pattern matches ("*.*" every name, also one without a dot), leaving the
-// filter list as it is: choosing an entry there lists by that entry again. The toolkit's own
-// dialog lists through its one QFileSystemModel child, found here by type: no API (checked on
-// Qt 6.4.2; pinned by ToolkitReliance.FileDialogsModel* and ToolkitReliance/FileDialogWidget).
-void ListMatching(QFileDialog& dialog, const QString& name) {
-  const QString pattern = name == QStringLiteral("*.*") ? QStringLiteral("*") : name;
-  if (auto* files = dialog.findChild<QFileSystemModel*>())
-    files->setNameFilters({pattern});
-  else
-    dialog.setNameFilter(pattern);
+std::string WorkingFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? "/" : folder.native();
 }
-
-// A file name typed as a pattern ("*.log") lists the files it matches instead of being chosen.
-class OpenDialog : public QFileDialog {
- public:
-  using QFileDialog::QFileDialog;
-
- protected:
-  void accept() override {
-    const QStringList chosen = selectedFiles();
-    const QString name = chosen.isEmpty() ? QString() : QFileInfo(chosen.first()).fileName();
-    if (IsFileNamePattern(ToPath(name))) {
-      ListMatching(*this, name);
-      return;
-    }
-    QFileDialog::accept();
-  }
-};
 
 }  // namespace
 
@@ -59,23 +35,14 @@ CFileDialog::CFileDialog(BOOL, const char* defaultExtension, const char* fileNam
 
 int CFileDialog::DoModal() {
   CWnd* owner = SafeOwner(m_parent, nullptr);
-  OpenDialog dialog(OwnerWidget(owner));
-  // The toolkit's own dialog behaves the same on every desktop and can take the name of a file
-  // that does not exist yet.
-  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode((m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  QStringList filters;
-  for (const FileFilter& filter : ParseFileFilter(m_filter)) filters << QtFilter(filter);
-  if (!filters.isEmpty()) dialog.setNameFilters(filters);
-  if (!m_fileName.empty()) dialog.selectFile(FromPath(m_fileName));
-  // An initial name that is a pattern chooses what is listed first.
-  if (IsFileNamePattern(m_fileName)) ListMatching(dialog, FromPath(m_fileName));
-
+  const FileOpenRequest request{ParseFileFilter(m_filter), IsFolder(g_lastFolder) ? g_lastFolder : WorkingFolder(),
+                                m_fileName, (m_flags & OFN_FILEMUSTEXIST) != 0};
+  FileOpenWindow dialog(request, OwnerWidget(owner));
   ModalScope scope(nullptr, owner);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
-  m_pathName = ToPath(dialog.selectedFiles().first());
-  if (!m_defaultExtension.empty() && QFileInfo(FromPath(m_pathName)).suffix().isEmpty())
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  m_pathName = dialog.ChosenPath();
+  g_lastFolder = ParentFolder(m_pathName);
+  if (!m_defaultExtension.empty() && FileExtension(LastPart(m_pathName)).empty())
     m_pathName += "." + m_defaultExtension;
   return IDOK;
 }

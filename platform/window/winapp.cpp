@@ -32,7 +32,7 @@ std::string ExecutableStem(const char* argv0) {
   return path.stem().native();
 }
 
-// The toolkit's own texts (window commands, file dialog, buttons) in the program's language, or
+// The toolkit's own texts (window commands, buttons) in the program's language, or
 // the user's when the program names none.
 void LoadToolkitTranslations() {
   static QTranslator translator;

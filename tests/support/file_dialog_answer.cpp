@@ -4,12 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QLineEdit>
-#include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <deque>
 #include <utility>
@@ -77,32 +76,22 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-QLineEdit* FileNameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
-
-QComboBox* FilterList(QFileDialog* dialog) { return dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); }
-
-QListView* FolderView(QFileDialog* dialog) { return dialog->findChild<QListView*>(QStringLiteral("listView")); }
-
 std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, int timeoutMs) {
   auto seen = std::make_shared<FileDialogSeen>();
-  Expect([](QWidget* window) { return qobject_cast<QFileDialog*>(window) != nullptr; },
+  Expect([](QWidget* window) { return dynamic_cast<FileOpenWindow*>(window) != nullptr; },
          [seen, answer = std::move(answer)](QWidget* window) {
-           auto* dialog = qobject_cast<QFileDialog*>(window);
-           auto* nameField = FileNameField(dialog);
+           auto* dialog = dynamic_cast<FileOpenWindow*>(window);
+           QLineEdit* nameField = dialog->NameField();
+           QComboBox* filterList = dialog->FilterList();
            seen->opened = true;
-           seen->title = Utf8(dialog->windowTitle());
-           seen->fileName = nameField ? Utf8(nameField->text()) : std::string();
-           if (auto* filterList = FilterList(dialog))
-             for (int i = 0; i < filterList->count(); ++i) seen->filters << filterList->itemText(i);
-           seen->selectedFilter = Utf8(dialog->selectedNameFilter());
+           seen->fileName = Utf8(nameField->text());
+           for (int i = 0; i < filterList->count(); ++i) seen->filters << filterList->itemText(i);
            seen->owner = dialog->parentWidget();
            if (answer.inspect) answer.inspect(dialog);
-           if (answer.path.empty() || !nameField) {
+           if (answer.path.empty()) {
              QTest::keyClick(dialog, Qt::Key_Escape);
              return;
            }
-           // The text is set whole: typed key by key, the name field's completer would open a
-           // list that takes the Enter.
            nameField->setFocus();
            nameField->setText(QString::fromStdString(answer.path));
            QTest::keyClick(nameField, Qt::Key_Return);
@@ -111,39 +100,31 @@ std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, 
   return seen;
 }
 
-QStringList ListedNames(QFileDialog* dialog, const QStringList& expected, int timeoutMs) {
-  QListView* view = FolderView(dialog);
-  if (!view || !view->model()) return {};
-  const auto listed = [view] {
-    QStringList names;
-    const QModelIndex folder = view->rootIndex();
-    for (int row = 0; row < view->model()->rowCount(folder); ++row)
-      names << view->model()->index(row, 0, folder).data().toString();
-    return names;
-  };
-  QElapsedTimer clock;
-  clock.start();
-  const auto hasAll = [&] {
-    const QStringList names = listed();
-    for (const QString& name : expected)
-      if (!names.contains(name)) return false;
-    return true;
-  };
-  while (!hasAll() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return listed();
+std::vector<QStringList> ListedRows(FileOpenWindow* dialog) {
+  std::vector<QStringList> rows;
+  QTreeWidget* view = dialog->FolderView();
+  for (int row = 0; row < view->topLevelItemCount(); ++row) {
+    QStringList columns;
+    for (int column = 0; column < view->columnCount(); ++column) columns << view->topLevelItem(row)->text(column);
+    rows.push_back(columns);
+  }
+  return rows;
 }
 
-QStringList OfferedNames(QFileDialog* dialog, const QStringList& expected) {
-  ListedNames(dialog, expected);
-  QListView* view = FolderView(dialog);
+QStringList ListedNames(FileOpenWindow* dialog) {
   QStringList names;
-  if (!view || !view->model()) return names;
-  const QModelIndex folder = view->rootIndex();
-  for (int row = 0; row < view->model()->rowCount(folder); ++row) {
-    const QModelIndex index = view->model()->index(row, 0, folder);
-    if (!view->isRowHidden(row) && (index.flags() & Qt::ItemIsEnabled)) names << index.data().toString();
-  }
+  for (const QStringList& row : ListedRows(dialog)) names << row.first();
   return names;
+}
+
+bool OpenListed(FileOpenWindow* dialog, const QString& name) {
+  QTreeWidget* view = dialog->FolderView();
+  const QList<QTreeWidgetItem*> found = view->findItems(name, Qt::MatchExactly);
+  if (found.size() != 1) return false;
+  view->setFocus();
+  view->setCurrentItem(found.first());
+  QTest::keyClick(view, Qt::Key_Return);
+  return true;
 }
 
 std::shared_ptr<const MessageBoxSeen> AnswerMessageBox(int timeoutMs) {

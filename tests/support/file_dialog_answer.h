@@ -9,33 +9,24 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-class QComboBox;
-class QFileDialog;
-class QLineEdit;
-class QListView;
+#include "platform/file_open_window.h"
+
 class QWidget;
-
-// The widgets of the toolkit's own file dialog, found by the object names it gives them. These
-// names are no API (checked on Qt 6.4.2; pinned by ToolkitReliance/FileDialogWidget).
-QLineEdit* FileNameField(QFileDialog* dialog);
-QComboBox* FilterList(QFileDialog* dialog);
-QListView* FolderView(QFileDialog* dialog);
 
 // What a file-open dialog showed when it opened.
 struct FileDialogSeen {
   bool opened = false;
-  std::string title;
   std::string fileName;  // the name field
   QStringList filters;   // the entries of the filter list, as shown
-  std::string selectedFilter;
   QWidget* owner = nullptr;  // the window it belongs to
 };
 
 struct FileDialogAnswer {
   std::string path;  // typed into the name field, then Enter; empty: Esc, which cancels
   // Runs first, with the dialog open, e.g. to look at what it lists.
-  std::function<void(QFileDialog*)> inspect;
+  std::function<void(FileOpenWindow*)> inspect;
 };
 
 std::shared_ptr<const FileDialogSeen> AnswerFileDialog(FileDialogAnswer answer, int timeoutMs = 5000);
@@ -44,11 +35,13 @@ inline std::shared_ptr<const FileDialogSeen> AnswerFileDialog(const std::string&
 }
 inline std::shared_ptr<const FileDialogSeen> CancelFileDialog() { return AnswerFileDialog(FileDialogAnswer{}); }
 
-// The names a file dialog lists in its current folder, once it has listed all of `expected`
-// (or after timeoutMs, whatever it lists then).
-QStringList ListedNames(QFileDialog* dialog, const QStringList& expected, int timeoutMs = 5000);
-// Of those, the names it offers: the ones its filter lets through, neither hidden nor greyed.
-QStringList OfferedNames(QFileDialog* dialog, const QStringList& expected);
+// The columns of each entry a file dialog lists in its current folder: name, size, type, date.
+std::vector<QStringList> ListedRows(FileOpenWindow* dialog);
+// Their names alone.
+QStringList ListedNames(FileOpenWindow* dialog);
+// Makes the entry listed as `name` the current one and presses Enter on the list; false when
+// none is listed so.
+bool OpenListed(FileOpenWindow* dialog, const QString& name);
 
 // What a message box showed.
 struct MessageBoxSeen {

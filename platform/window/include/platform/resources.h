@@ -62,8 +62,8 @@ struct ResourceTable {
   std::span<const StringResource> strings;
   std::span<const IconResource> icons;
   // The language of the program's texts (a locale name such as "ja"): the toolkit's own texts
-  // (standard buttons, the file dialog, the window menu) are shown in it whatever the user's
-  // locale. None: in the user's language.
+  // (standard buttons, the window menu) are shown in it whatever the user's locale. None: in the
+  // user's language. The file dialog is the framework's own and speaks Japanese.
   const char* language = nullptr;
 };
 
