@@ -44,7 +44,8 @@ std::string ReadTail(std::string_view file, EncodingChoice& choice, const char* 
   MemorySource source(file);
   std::vector<char> buffer(kTextBufferBytes);
   const int64_t start = TailStart(file);
-  const size_t length = BuildSnapshot(source, start, LimitFrom(file, start), choice, codeset, buffer.data(), buffer.size());
+  const size_t length =
+      BuildSnapshot(source, start, LimitFrom(file, start), choice, codeset, buffer.data(), buffer.size());
   return std::string(buffer.data(), length);
 }
 
@@ -67,7 +68,7 @@ const char* const kLogLines[] = {
     "2026-12-19 09:31:00 こんにちは\n",                   // hiragana
     "2026-12-19 09:31:00 エラーが発生しました。\n",       // katakana
     "2026-12-19 09:31:00 処理開始\n",                     // kanji
-    "2026-12-19 09:31:00 ｼｽﾃﾑ ｷﾄﾞｳ ｶﾝﾘｮｳ\n",             // half-width katakana
+    "2026-12-19 09:31:00 ｼｽﾃﾑ ｷﾄﾞｳ ｶﾝﾘｮｳ\n",              // half-width katakana
     "2026-12-19 09:31:00 半角ｶﾅの行\n",                   // half-width katakana amid full-width
     "[INFO] user=taro 接続しました (port 8080, 3 件)\n",  // mostly ASCII
 };
@@ -200,7 +201,7 @@ TEST_P(LongLineAcrossTheWindowStart, DoesNotMisleadTheChoice) {
   const std::string file = Encoded(Repeat("こんにちは", 20000) + "\n", encoding) + rest;
   EncodingChoice choice;
   const std::string shown = ReadTail(file, choice, kUtf8Locale);
-  EXPECT_EQ(choice.encoding, std::string(encoding) == "UTF-8"  ? TextEncoding::Utf8
+  EXPECT_EQ(choice.encoding, std::string(encoding) == "UTF-8"   ? TextEncoding::Utf8
                              : std::string(encoding) == "CP932" ? TextEncoding::Cp932
                                                                 : TextEncoding::EucJp);
   EXPECT_TRUE(shown.ends_with(WithCrLf(Decoded(rest, encoding))));
@@ -234,12 +235,12 @@ TEST_P(WriterStoppingInsideACharacter, DecidesNothingUntilTheCharacterIsWhole) {
   EXPECT_TRUE(shown.ends_with(WithCrLf(GetParam().line)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EncodingChoice, WriterStoppingInsideACharacter,
-    testing::Values(StopCase{"HalfWidthKatakanaInCp932", "CP932", "ﾃｽﾄ ｼﾞｭﾝﾋﾞ ｶﾝﾘｮｳ\n", TextEncoding::Cp932},
-                    StopCase{"KanjiInEucJp", "EUC-JP", "日本語のログです\n", TextEncoding::EucJp},
-                    StopCase{"KanjiInCp932", "CP932", "日本語のログです\n", TextEncoding::Cp932}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EncodingChoice, WriterStoppingInsideACharacter,
+                         testing::Values(StopCase{"HalfWidthKatakanaInCp932", "CP932", "ﾃｽﾄ ｼﾞｭﾝﾋﾞ ｶﾝﾘｮｳ\n",
+                                                  TextEncoding::Cp932},
+                                         StopCase{"KanjiInEucJp", "EUC-JP", "日本語のログです\n", TextEncoding::EucJp},
+                                         StopCase{"KanjiInCp932", "CP932", "日本語のログです\n", TextEncoding::Cp932}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Holding the choice, and making it again ----
 

@@ -67,9 +67,7 @@ class Scorer {
  private:
   // Half-width katakana next to full-width Japanese, or glued to ASCII letters, is rare.
   void Move(Kind kind, int score) {
-    const auto meets = [&](Kind a, Kind b) {
-      return (m_previous == a && kind == b) || (m_previous == b && kind == a);
-    };
+    const auto meets = [&](Kind a, Kind b) { return (m_previous == a && kind == b) || (m_previous == b && kind == a); };
     if (meets(Kind::kHalfWidthKana, Kind::kFullWidthJapanese)) score -= 2;
     if (meets(Kind::kHalfWidthKana, Kind::kAsciiLetter)) score -= 1;
     m_score += score;

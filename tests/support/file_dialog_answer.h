@@ -18,8 +18,8 @@ class QWidget;
 // What a file-open dialog showed when it opened.
 struct FileDialogSeen {
   bool opened = false;
-  std::string fileName;  // the name field
-  QStringList filters;   // the entries of the filter list, as shown
+  std::string fileName;      // the name field
+  QStringList filters;       // the entries of the filter list, as shown
   QWidget* owner = nullptr;  // the window it belongs to
 };
 
