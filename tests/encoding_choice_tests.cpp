@@ -248,27 +248,35 @@ INSTANTIATE_TEST_SUITE_P(EncodingChoice, WriterStoppingInsideACharacter,
 const std::string kAmbiguousEucJpLine = Encoded("宛\n", "EUC-JP");
 const std::string kEucJpLines = Encoded("2026-12-19 09:31:00 処理を開始しました。\n", "EUC-JP");
 
-TEST(EncodingChoice, HoldsOnALineThatReadsAboutAsWellEitherWay) {
-  std::string file = kEucJpLines;
+struct GrowthCase {
+  const char* name;
+  std::string first;    // what the file holds at the first read
+  TextEncoding chosen;  // what that chooses
+  std::string added;    // what it gains before the next
+};
+void PrintTo(const GrowthCase& c, std::ostream* os) { *os << c.name; }
+
+class GrowingEucJpLog : public testing::TestWithParam<GrowthCase> {};
+
+// A line that reads about as well either way does not flip the view. A choice made wrongly from
+// too little text is made again from the whole text shown once new lines plainly say otherwise,
+// and the view shows it all decoded anew.
+TEST_P(GrowingEucJpLog, EndsInEucJp) {
+  std::string file = GetParam().first;
   EncodingChoice choice;
   ReadTail(file, choice, kUtf8Locale);
-  ASSERT_EQ(choice.encoding, TextEncoding::EucJp);
-  file += kAmbiguousEucJpLine;
+  ASSERT_EQ(choice.encoding, GetParam().chosen);
+  file += GetParam().added;
   EXPECT_EQ(ReadTail(file, choice, kUtf8Locale), WithCrLf(Decoded(file, "EUC-JP")));
   EXPECT_EQ(choice.encoding, TextEncoding::EucJp);
 }
 
-// Chosen wrongly from too little text, the choice is made again from the whole text shown once
-// new lines plainly say otherwise, and the view shows it all decoded anew.
-TEST(EncodingChoice, IsMadeAgainWhenNewTextIsClearlyInAnother) {
-  std::string file = kAmbiguousEucJpLine;
-  EncodingChoice choice;
-  ReadTail(file, choice, kUtf8Locale);
-  ASSERT_EQ(choice.encoding, TextEncoding::Cp932);
-  file += kEucJpLines;
-  EXPECT_EQ(ReadTail(file, choice, kUtf8Locale), WithCrLf(Decoded(file, "EUC-JP")));
-  EXPECT_EQ(choice.encoding, TextEncoding::EucJp);
-}
+INSTANTIATE_TEST_SUITE_P(EncodingChoice, GrowingEucJpLog,
+                         testing::Values(GrowthCase{"HoldsOnALineThatReadsAboutAsWellEitherWay", kEucJpLines,
+                                                    TextEncoding::EucJp, kAmbiguousEucJpLine},
+                                         GrowthCase{"IsMadeAgainWhenNewTextIsClearlyInAnother", kAmbiguousEucJpLine,
+                                                    TextEncoding::Cp932, kEucJpLines}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A file cut short and written anew within one tick: its first bytes changed, so the choice
 // starts over, also where a byte-order mark made it.
