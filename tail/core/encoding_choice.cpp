@@ -2,26 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <memory>
 
 namespace {
 
 bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
 
-// The raw bytes of the window, up to the 0x1A that ends the text.
-std::string ReadWindow(ByteSource& source, int64_t from, int64_t limit) {
-  std::string bytes;
-  RawRange range(source, from, limit);
-  for (;;) {
-    const size_t had = bytes.size();
-    bytes.resize(had + 65536);
-    const size_t got = range.Read(bytes.data() + had, 65536);
-    bytes.resize(had + got);
-    if (got == 0) break;
+// The raw bytes of the window, up to the 0x1A that ends the text. Read into memory left as it
+// comes, since only the pages the bytes fill are then touched.
+class WindowBytes {
+ public:
+  WindowBytes(ByteSource& source, int64_t from, int64_t limit)
+      : m_room(static_cast<size_t>(std::max<int64_t>(limit, 0))), m_bytes(new char[m_room]) {
+    RawRange range(source, from, limit);
+    while (const size_t got = range.Read(m_bytes.get() + m_length, m_room - m_length)) m_length += got;
+    m_length = std::min(m_length, Text().find('\x1A'));
   }
-  bytes.resize(std::min(bytes.size(), bytes.find('\x1A')));
-  return bytes;
-}
+  std::string_view Text() const { return {m_bytes.get(), m_length}; }
+
+ private:
+  size_t m_room;
+  std::unique_ptr<char[]> m_bytes;
+  size_t m_length = 0;
+};
 
 // Where the shown text of a window that starts inside the file begins: after its partial first
 // line, however long. A window that is all one line starts at its first byte below 0x40, which in
@@ -57,16 +60,18 @@ void JudgeNewText(ByteSource& source, int64_t from, int64_t limit, bool insideFi
   // is read.
   const bool lineStartKnown = choice.judgedTo > from;
   const int64_t readFrom = lineStartKnown ? choice.judgedTo : from;
-  const std::string read = ReadWindow(source, readFrom, limit - (readFrom - from));
+  const WindowBytes readBytes(source, readFrom, limit - (readFrom - from));
+  const std::string_view read = readBytes.Text();
   const size_t newAt = lineStartKnown || !insideFile ? 0 : ShownTextStart(read);
-  const std::string_view newText = std::string_view(read).substr(newAt);
+  const std::string_view newText = read.substr(newAt);
 
   const TextEvidence evidence = ScoreText(newText);
   if (choice.encoding == TextEncoding::Undecided) {
     choice.encoding = ChooseEncoding(evidence, codeset);
   } else if (ContradictsChoice(evidence, choice.encoding)) {
-    const std::string window = ReadWindow(source, from, limit);
-    const std::string_view shown = std::string_view(window).substr(insideFile ? ShownTextStart(window) : 0);
+    const WindowBytes windowBytes(source, from, limit);
+    const std::string_view window = windowBytes.Text();
+    const std::string_view shown = window.substr(insideFile ? ShownTextStart(window) : 0);
     choice.encoding = ChooseEncoding(ScoreText(shown), codeset);
   }
 

@@ -11,6 +11,7 @@
 namespace {
 
 bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
+bool IsDoubleByte(TextEncoding encoding) { return encoding == TextEncoding::EucJp || encoding == TextEncoding::Cp932; }
 
 // The bytes one reading of the tail window goes over.
 struct Window {
@@ -90,17 +91,22 @@ size_t BuildSnapshot(ByteSource& source, int64_t start, int64_t rawLimit, Encodi
   else if (IsUtf16(choice.encoding))
     from += start & 1;  // code units start at even offsets
   const Window window{from, rawLimit - (from - start), start > 0};
-  if (!marked) JudgeNewText(source, window.from, window.limit, window.insideFile, choice, codeset);
+  const auto judge = [&] { JudgeNewText(source, window.from, window.limit, window.insideFile, choice, codeset); };
+  const bool chosen = choice.encoding != TextEncoding::Undecided;
+  if (!marked && chosen) judge();
 
-  if (choice.encoding == TextEncoding::EucJp || choice.encoding == TextEncoding::Cp932)
-    return DecodedSnapshot(source, window, choice.encoding, buffer, bufferSize);
+  if (IsDoubleByte(choice.encoding)) return DecodedSnapshot(source, window, choice.encoding, buffer, bufferSize);
 
   // Text that is UTF-8 is shown as it is; it is looked at while it is put into the buffer. UTF-16
-  // reads as UTF-8, which a long partial first line can leave starting inside a character.
+  // reads as UTF-8, which a long partial first line can leave starting inside a character. While
+  // no encoding is chosen, text shown that is plain ASCII has nothing to choose one by: only other
+  // text is judged, and then shown anew where it turns out not to be UTF-8.
   {
     TailText text(buffer, bufferSize);
     Utf8CopySink sink(&text);
-    if (Read(source, window, choice.encoding, true, sink).valid) return text.Finish();
+    const Utf8Check check = Read(source, window, choice.encoding, true, sink);
+    if (!marked && !chosen && !check.ascii) judge();
+    if (check.valid && !IsDoubleByte(choice.encoding)) return text.Finish();
   }
   return DecodedSnapshot(source, window, choice.encoding, buffer, bufferSize);
 }

@@ -265,10 +265,6 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
   const std::string bytes =
       IsUtf16(encoding) ? FromUtf16(raw, encoding == TextEncoding::Utf16Be, start > 0) : std::string(raw);
   const std::string text = AsText(bytes);
-  if (!marked) {
-    MemorySource source(file);
-    JudgeNewText(source, from, limit, start > 0, choice, codeset);
-  }
 
   // The partial first line of a window that starts inside the file: its first piece.
   std::size_t afterFirst = 0;
@@ -277,6 +273,12 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
       if (text[afterFirst++] == '\n') break;
   }
   const std::string_view rest = std::string_view(text).substr(afterFirst);
+  // Text shown that is plain ASCII chooses nothing: it is judged only once something is chosen.
+  const bool ascii = std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 0; });
+  if (!marked && (encoding != TextEncoding::Undecided || !ascii)) {
+    MemorySource source(file);
+    JudgeNewText(source, from, limit, start > 0, choice, codeset);
+  }
   const std::vector<std::string> lines = ShownLines(rest, encoding);
 
   // Whole lines from the end, as many as fit.
