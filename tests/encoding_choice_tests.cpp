@@ -3,6 +3,7 @@
 // new text is clearly in another encoding or the file's first bytes changed. Read from memory,
 // the way the view reads a file.
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <string>
 #include <string_view>
@@ -64,7 +65,8 @@ size_t Count(std::string_view text, std::string_view part) {
 
 // ---- Log lines in each encoding, under each kind of locale ----
 
-const char* const kLogLines[] = {
+// Strings, so that a test's name and parameter read the same in every build.
+const std::string kLogLines[] = {
     "2026-12-19 09:31:00 こんにちは\n",                   // hiragana
     "2026-12-19 09:31:00 エラーが発生しました。\n",       // katakana
     "2026-12-19 09:31:00 処理開始\n",                     // kanji
@@ -72,14 +74,14 @@ const char* const kLogLines[] = {
     "2026-12-19 09:31:00 半角ｶﾅの行\n",                   // half-width katakana amid full-width
     "[INFO] user=taro 接続しました (port 8080, 3 件)\n",  // mostly ASCII
 };
-const char* const kEncodings[] = {"UTF-8", "CP932", "EUC-JP"};
-const char* const kLocales[] = {kUtf8Locale, kEucJpLocale, kShiftJisLocale, kCLocale};
+const std::string kEncodings[] = {"UTF-8", "CP932", "EUC-JP"};
+const std::string kLocales[] = {kUtf8Locale, kEucJpLocale, kShiftJisLocale, kCLocale};
 
-class LogLine : public testing::TestWithParam<std::tuple<const char*, const char*, const char*>> {
+class LogLine : public testing::TestWithParam<std::tuple<std::string, std::string, std::string>> {
  protected:
   const std::string m_line = std::get<0>(GetParam());
-  const char* m_encoding = std::get<1>(GetParam());
-  const char* m_codeset = std::get<2>(GetParam());
+  const char* m_encoding = std::get<1>(GetParam()).c_str();
+  const char* m_codeset = std::get<2>(GetParam()).c_str();
 };
 
 // A file of one line, the hardest case: a timestamp and one message.
@@ -101,9 +103,22 @@ TEST_P(LogLine, RepeatedPastTheWindowReadsAsWritten) {
   EXPECT_TRUE(shown == ModelTail(file, m_codeset)) << FirstDifference(shown, ModelTail(file, m_codeset));
 }
 
+// Names such as Line3_CP932_EUCJP: the line's place in kLogLines, the encoding, the codeset.
+std::string LogLineName(const testing::TestParamInfo<LogLine::ParamType>& info) {
+  const auto line = std::find(std::begin(kLogLines), std::end(kLogLines), std::get<0>(info.param));
+  std::string name = "Line" + std::to_string(line - std::begin(kLogLines));
+  for (const std::string& part : {std::get<1>(info.param), std::get<2>(info.param)}) {
+    name += '_';
+    for (const char c : part)
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EncodingChoice, LogLine,
                          testing::Combine(testing::ValuesIn(kLogLines), testing::ValuesIn(kEncodings),
-                                          testing::ValuesIn(kLocales)));
+                                          testing::ValuesIn(kLocales)),
+                         LogLineName);
 
 // ---- What the text cannot tell ----
 
