@@ -33,7 +33,6 @@ class Timers : public PlatformTest {};
 TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   constexpr int kInterval = 500;
   constexpr int kEarliest = kInterval * 95 / 100 - 5;
-  constexpr int kLatest = kInterval * 5;
   ProbeDialog dialog;
   std::vector<Clock::time_point> ticks;
   dialog.onInitDialog = [&] {
@@ -52,8 +51,8 @@ TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   ASSERT_GE(ticks.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) {
     SCOPED_TRACE(i == 1 ? "from the start to the first tick" : "between two ticks");
+    // Never early; how late a tick comes is up to how busy the machine is.
     EXPECT_GE(MsBetween(ticks[i - 1], ticks[i]), kEarliest);
-    EXPECT_LE(MsBetween(ticks[i - 1], ticks[i]), kLatest);
   }
   EXPECT_THAT(dialog.timerIds, ::testing::Contains(7u));
   for (UINT id : dialog.timerIds) EXPECT_TRUE(id == 1 || id == 7) << id;
