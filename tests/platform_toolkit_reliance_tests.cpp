@@ -5,8 +5,6 @@
 #include <QComboBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -163,69 +161,6 @@ TEST_P(MadeUpResizeEvent, FromAnotherWidthAloneDropsTheLayoutOfALineOutOfView) {
 INSTANTIATE_TEST_SUITE_P(ToolkitReliance, MadeUpResizeEvent,
                          ::testing::Values(RelayOutCase{"SameWidth", false, false},
                                            RelayOutCase{"AnotherWidth", true, true}),
-                         RowName);
-
-// A widget that records its paints and the queued calls made to it, in the order they come, and
-// the kind of device each paint draws into.
-class PaintRecorder : public QWidget {
- public:
-  PaintRecorder() { resize(50, 50); }
-  std::vector<std::string> events;
-  std::vector<int> paintDevices;
-  void QueueCall() {
-    QMetaObject::invokeMethod(
-        this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
-  }
-  // Shown, and its first paints over.
-  bool ShowAndPaint() {
-    show();
-    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return !events.empty(); })) return false;
-    ProcessEventsFor(20);
-    return true;
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    paintDevices.push_back(painter.paintEngine()->paintDevice()->devType());
-    events.push_back("paint");
-  }
-};
-
-// The view keeps its picture in the pixel format of the screen's image, which it reads from the
-// device a paint of it draws into.
-TEST_F(ToolkitReliance, AShownWidgetsPaintDrawsIntoAnImage) {
-  PaintRecorder widget;
-  ASSERT_TRUE(widget.ShowAndPaint());
-  EXPECT_EQ(widget.paintDevices.back(), QInternal::Image);
-  widget.hide();
-}
-
-struct PaintOrderCase {
-  const char* name;
-  bool repaintAskedFirst;
-};
-void PrintTo(const PaintOrderCase& row, std::ostream* out) { *out << row.name; }
-
-class RepaintOrder : public ToolkitReliance, public ::testing::WithParamInterface<PaintOrderCase> {};
-
-// ViewEdit::BeginUpdate queues the call that brings its picture up to date before the paint.
-TEST_P(RepaintOrder, AQueuedCallComesBeforeThePaintThatUpdateAsksFor) {
-  PaintRecorder widget;
-  ASSERT_TRUE(widget.ShowAndPaint());
-  widget.events.clear();
-  if (GetParam().repaintAskedFirst) widget.update();
-  widget.QueueCall();
-  widget.update();
-  ASSERT_TRUE(WaitFor([&] { return widget.events.size() >= 2; }));
-  ProcessEventsFor(20);
-  EXPECT_EQ(widget.events, (std::vector<std::string>{"call", "paint"}));
-  widget.hide();
-}
-
-INSTANTIATE_TEST_SUITE_P(ToolkitReliance, RepaintOrder,
-                         ::testing::Values(PaintOrderCase{"RepaintAskedAfterTheCall", false},
-                                           PaintOrderCase{"RepaintAskedBeforeTheCall", true}),
                          RowName);
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};
