@@ -2,9 +2,12 @@
 // checked on Qt 6.4.2. Each test pins one such behaviour where it is used, so that a Qt that
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -162,6 +165,51 @@ INSTANTIATE_TEST_SUITE_P(ToolkitReliance, MadeUpResizeEvent,
                          ::testing::Values(RelayOutCase{"SameWidth", false, false},
                                            RelayOutCase{"AnotherWidth", true, true}),
                          RowName);
+
+// A white widget, 100 by 100 pixels, that counts its paints.
+class WhiteWidget : public QWidget {
+ public:
+  WhiteWidget() { resize(100, 100); }
+  int paints = 0;
+  // Shown, and its first paints over.
+  bool ShowAndPaint() {
+    show();
+    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return paints > 0; })) return false;
+    ProcessEventsFor(20);
+    return true;
+  }
+  // The pixel the screen shows, read back without painting anything anew.
+  QColor Shown(QPoint at) const { return screen()->grabWindow(winId()).toImage().pixelColor(at); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter(this).fillRect(rect(), Qt::white);
+    ++paints;
+  }
+};
+
+// DialogHost::ShowDrawing draws into its window's backing store outside the paint cycle: what it
+// draws shows, and a later repaint of other pixels of the window leaves it there.
+TEST_F(ToolkitReliance, DrawingIntoAWindowsBackingStoreShowsAndOutlivesARepaintElsewhere) {
+  WhiteWidget widget;
+  ASSERT_TRUE(widget.ShowAndPaint());
+  QBackingStore* store = widget.backingStore();
+  ASSERT_NE(store, nullptr);
+  const QRect drawn(10, 10, 20, 20);
+  store->beginPaint(drawn);
+  QPainter(store->paintDevice()).fillRect(drawn, Qt::red);
+  store->endPaint();
+  store->flush(drawn, widget.windowHandle());
+  EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
+
+  const int paints = widget.paints;
+  widget.update(QRect(60, 60, 20, 20));
+  ASSERT_TRUE(WaitFor([&] { return widget.paints > paints; }));
+  ProcessEventsFor(20);
+  EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
+  EXPECT_EQ(widget.Shown({65, 65}), QColor(Qt::white));
+  widget.hide();
+}
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};
 
