@@ -2,11 +2,12 @@
 // checked on Qt 6.4.2. Each test pins one such behaviour where it is used, so that a Qt that
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
-#include <QPaintEngine>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -165,68 +166,50 @@ INSTANTIATE_TEST_SUITE_P(ToolkitReliance, MadeUpResizeEvent,
                                            RelayOutCase{"AnotherWidth", true, true}),
                          RowName);
 
-// A widget that records its paints and the queued calls made to it, in the order they come, and
-// the kind of device each paint draws into.
-class PaintRecorder : public QWidget {
+// A white widget, 100 by 100 pixels, that counts its paints.
+class WhiteWidget : public QWidget {
  public:
-  PaintRecorder() { resize(50, 50); }
-  std::vector<std::string> events;
-  std::vector<int> paintDevices;
-  void QueueCall() {
-    QMetaObject::invokeMethod(
-        this, [this] { events.push_back("call"); }, Qt::QueuedConnection);
-  }
+  WhiteWidget() { resize(100, 100); }
+  int paints = 0;
   // Shown, and its first paints over.
   bool ShowAndPaint() {
     show();
-    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return !events.empty(); })) return false;
+    if (!QTest::qWaitForWindowExposed(this) || !WaitFor([&] { return paints > 0; })) return false;
     ProcessEventsFor(20);
     return true;
   }
+  // The pixel the screen shows, read back without painting anything anew.
+  QColor Shown(QPoint at) const { return screen()->grabWindow(winId()).toImage().pixelColor(at); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    paintDevices.push_back(painter.paintEngine()->paintDevice()->devType());
-    events.push_back("paint");
+    QPainter(this).fillRect(rect(), Qt::white);
+    ++paints;
   }
 };
 
-// The view keeps its picture in the pixel format of the screen's image, which it reads from the
-// device a paint of it draws into.
-TEST_F(ToolkitReliance, AShownWidgetsPaintDrawsIntoAnImage) {
-  PaintRecorder widget;
+// DialogHost::ShowDrawing draws into its window's backing store outside the paint cycle: what it
+// draws shows, and a later repaint of other pixels of the window leaves it there.
+TEST_F(ToolkitReliance, DrawingIntoAWindowsBackingStoreShowsAndOutlivesARepaintElsewhere) {
+  WhiteWidget widget;
   ASSERT_TRUE(widget.ShowAndPaint());
-  EXPECT_EQ(widget.paintDevices.back(), QInternal::Image);
-  widget.hide();
-}
+  QBackingStore* store = widget.backingStore();
+  ASSERT_NE(store, nullptr);
+  const QRect drawn(10, 10, 20, 20);
+  store->beginPaint(drawn);
+  QPainter(store->paintDevice()).fillRect(drawn, Qt::red);
+  store->endPaint();
+  store->flush(drawn, widget.windowHandle());
+  EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
 
-struct PaintOrderCase {
-  const char* name;
-  bool repaintAskedFirst;
-};
-void PrintTo(const PaintOrderCase& row, std::ostream* out) { *out << row.name; }
-
-class RepaintOrder : public ToolkitReliance, public ::testing::WithParamInterface<PaintOrderCase> {};
-
-// ViewEdit::BeginUpdate queues the call that brings its picture up to date before the paint.
-TEST_P(RepaintOrder, AQueuedCallComesBeforeThePaintThatUpdateAsksFor) {
-  PaintRecorder widget;
-  ASSERT_TRUE(widget.ShowAndPaint());
-  widget.events.clear();
-  if (GetParam().repaintAskedFirst) widget.update();
-  widget.QueueCall();
-  widget.update();
-  ASSERT_TRUE(WaitFor([&] { return widget.events.size() >= 2; }));
+  const int paints = widget.paints;
+  widget.update(QRect(60, 60, 20, 20));
+  ASSERT_TRUE(WaitFor([&] { return widget.paints > paints; }));
   ProcessEventsFor(20);
-  EXPECT_EQ(widget.events, (std::vector<std::string>{"call", "paint"}));
+  EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
+  EXPECT_EQ(widget.Shown({65, 65}), QColor(Qt::white));
   widget.hide();
 }
-
-INSTANTIATE_TEST_SUITE_P(ToolkitReliance, RepaintOrder,
-                         ::testing::Values(PaintOrderCase{"RepaintAskedAfterTheCall", false},
-                                           PaintOrderCase{"RepaintAskedBeforeTheCall", true}),
-                         RowName);
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};
 

@@ -1,8 +1,7 @@
 // The main window's text view changes only the lines that differ when its text is set again, and
 // is then left exactly as replacing its whole text would leave it: the same document, caret,
 // selection and scroll bars, also after the user selected or scrolled in between. On the screen
-// it shows the pixels a new view of the same text shows, and its scroll bars repaint only when
-// an update leaves them changed.
+// it shows the pixels a new view of the same text shows.
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -305,8 +304,8 @@ void ShowAndPaint(MainTemplateDialog& dialog, const std::string& text) {
   ProcessEventsFor(50);
 }
 
-// The rows a view still shows after an update are copied from its picture of them: what the
-// screen shows must be what drawing the text anew shows.
+// A view updated line by line keeps the layouts of the lines it kept: what the screen shows must
+// be what a new view of the same text shows.
 TEST_P(TextViewUpdate, ShowsThePixelsOfANewViewOfTheSameText) {
   RandomLog log(GetParam(), m_dir / "watched.log");
   log.Fill();
@@ -330,39 +329,6 @@ TEST_P(TextViewUpdate, ShowsThePixelsOfANewViewOfTheSameText) {
       fresh.EndDialog(IDOK);
     });
   }
-}
-
-// Counts the paint events a widget gets.
-class PaintCount : public QObject {
- public:
-  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
-
-class TextViewScrollBars : public ProgramTest {};
-
-// An update passes through the top of the view on its way to the end; a bar that ends where it
-// was is not repainted, one whose range grew is.
-TEST_F(TextViewScrollBars, RepaintOnlyWhenAnUpdateLeavesThemChanged) {
-  MainTemplateDialog dialog;
-  RunModal(dialog, [&] {
-    ShowAndPaint(dialog, Numbered(0, 1000));
-    const PaintCount vertical(ShownBar(dialog.Edit()));
-    const PaintCount horizontal(dialog.Edit()->horizontalScrollBar());
-    ShowAndPaint(dialog, Numbered(1, 1000));
-    EXPECT_EQ(vertical.count, 0) << "slid by one line";
-    EXPECT_EQ(horizontal.count, 0);
-    ShowAndPaint(dialog, Numbered(1, 1005));
-    EXPECT_GT(vertical.count, 0) << "grown by five lines";
-    EXPECT_EQ(horizontal.count, 0);
-    dialog.EndDialog(IDOK);
-  });
 }
 
 }  // namespace

@@ -244,6 +244,9 @@ void DialogHost::Invalidate(const QRect* area) {
 }
 
 // Straight into the window's backing store and onto the screen: nothing else is painted for it.
+// That the toolkit's own repaints of other pixels leave these in the store, and that the store is
+// laid out as the window, is no API (checked on Qt 6.4.2; pinned by
+// ToolkitReliance.DrawingIntoAWindowsBackingStore*).
 void DialogHost::ShowDrawing(const QRect& area) {
   QBackingStore* store = backingStore();
   const QRegion shown = OwnPixels(area);

@@ -1,6 +1,7 @@
 // The edit control. The program's text is kept as given, so reading it back returns the same
 // bytes; positions count a line break as two characters (CR LF).
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -50,7 +51,6 @@ class EditBinding : public ControlBinding {
   // that differ, and is then left as a replacement leaves it.
   void SetText(const char* text) override {
     const std::string_view next(text);
-    if (m_edit->isReadOnly()) m_edit->BeginUpdate();
     if (m_edit->isReadOnly() && m_linesAreBlocks) {
       const LineChange change = FindLineChange(m_text, next);
       if (change.Kept(m_text.size()) > 0) return ChangeLines(next, change);
