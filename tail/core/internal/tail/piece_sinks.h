@@ -209,7 +209,6 @@ class DecodingSink {
   // at a time, a run of double-byte characters by one look-up each, anything else a unit at a
   // time.
   void Decode(const unsigned char* at, const unsigned char* end) {
-    const CharacterTable& pairs = Units::Pairs();
     char* out = m_outStart + m_outLength;
     char* const last = m_outStart + m_outRoom - 16;  // room for the widest step
     while (at < end) {
@@ -224,12 +223,15 @@ class DecodingSink {
         out += count;
         continue;
       }
-      while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
-        const uint32_t entry = pairs.entries[PairIndex(at)];
-        if (entry == 0) break;
-        Write(out, entry);  // its fourth byte, the length, is written over next
-        out += entry >> 24;
-        at += 2;
+      if constexpr (Units::kHasPairs) {
+        const CharacterTable& pairs = Units::Pairs();
+        while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
+          const uint32_t entry = pairs.entries[PairIndex(at)];
+          if (entry == 0) break;
+          Write(out, entry);  // its fourth byte, the length, is written over next
+          out += entry >> 24;
+          at += 2;
+        }
       }
       if constexpr (Units::kLeadStartsUnit) at = ReplaceLoneBytes(at, end, out);
       if (at == end || *at < 0x80 || out > last) continue;
