@@ -11,8 +11,10 @@ inline constexpr char kEndOfText = 0x1A;
 
 inline bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == '\0' || c == kEndOfText; }
 
-// The special bytes of a word, marked as in word_bytes.h.
+// The special bytes of a word, marked as in word_bytes.h. Bytes at or below 0x1A are few in text:
+// only a word that holds one is tested for the four.
 constexpr uint64_t SpecialBytes(uint64_t word) {
+  if (BytesBelow(word, kEndOfText + 1) == 0) return 0;
   return ZeroBytes(word) | ZeroBytes(word ^ Repeated('\n')) | ZeroBytes(word ^ Repeated('\r')) |
          ZeroBytes(word ^ Repeated(kEndOfText));
 }
