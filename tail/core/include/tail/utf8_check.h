@@ -1,4 +1,4 @@
-// A fast look at whether bytes are UTF-8, for the snapshot of a file that is read as UTF-8:
+// A look at whether bytes are UTF-8, for the snapshot of a file that is read as UTF-8:
 // when they are, they are shown as they are.
 #pragma once
 
@@ -9,8 +9,7 @@ struct Utf8Check {
   bool ascii;  // every byte is below 0x80
 };
 
-// The bytes [begin, end), which start at a character boundary. Thirty-two bytes at a time where
-// the processor has AVX2.
+// The bytes [begin, end), which start at a character boundary.
 Utf8Check CheckUtf8(const char* begin, const char* end);
 
 // How many bytes (0 to 3) at the end of [begin, end) are the well-formed start of a character

@@ -9,16 +9,13 @@
 #include <cstring>
 #include <span>
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
 #include "tail/line_copy.h"
 #include "tail/special_bytes.h"
 #include "tail/tail_text.h"
 #include "tail/text_reader.h"
 #include "tail/text_units.h"
 #include "tail/utf8_check.h"
+#include "tail/word_bytes.h"
 
 // The partial first line of a tail window: dropped.
 struct SkipSink {
@@ -100,14 +97,12 @@ class Utf8CopySink {
 // Puts as many ASCII bytes from `at` as it finds, at most sixteen, to `out`, which has room for
 // sixteen; gives how many. `at` is ASCII.
 inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char* out) {
-#if defined(__x86_64__)
   if (end - at >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-    const int high = _mm_movemask_epi8(bytes);
-    return high ? static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(high))) : 16;
+    std::memcpy(out, at, 16);
+    for (size_t word = 0; word < 16; word += kWordBytes)
+      if (const uint64_t high = HighBytes(LoadWord(at + word))) return word + FirstMarked(high);
+    return 16;
   }
-#endif
   size_t count = 0;
   while (at + count < end && count < 16 && at[count] < 0x80) {
     out[count] = static_cast<char>(at[count]);
@@ -120,34 +115,16 @@ inline size_t CopyAscii(const unsigned char* at, const unsigned char* end, char*
 // special bytes are among those), at most sixteen, to `out`, which has room for sixteen; gives
 // how many. Sixteen bytes from `at` are read.
 inline size_t CopyPlainAscii(const unsigned char* at, char* out) {
-#if defined(__x86_64__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-  const __m128i highestControl = _mm_set1_epi8(kEndOfText);
-  const __m128i controls = _mm_cmpeq_epi8(_mm_min_epu8(bytes, highestControl), bytes);
-  const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(bytes, controls)));
-  return stops ? static_cast<size_t>(__builtin_ctz(stops)) : 16;
-#else
-  size_t count = 0;
-  while (count < 16 && at[count] < 0x80 && at[count] > kEndOfText) {
-    out[count] = static_cast<char>(at[count]);
-    ++count;
+  std::memcpy(out, at, 16);
+  for (size_t word = 0; word < 16; word += kWordBytes) {
+    const uint64_t bytes = LoadWord(at + word);
+    if (const uint64_t stops = HighBytes(bytes) | BytesBelow(bytes, kEndOfText + 1)) return word + FirstMarked(stops);
   }
-  return count;
-#endif
+  return 16;
 }
 
 // Whether the sixteen bytes at `at` are all ASCII.
-inline bool AllAscii16(const unsigned char* at) {
-#if defined(__x86_64__)
-  return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))) == 0;
-#else
-  uint64_t low, high;
-  std::memcpy(&low, at, 8);
-  std::memcpy(&high, at + 8, 8);
-  return ((low | high) & 0x8080808080808080u) == 0;
-#endif
-}
+inline bool AllAscii16(const unsigned char* at) { return HighBytes(LoadWord(at) | LoadWord(at + kWordBytes)) == 0; }
 
 // Text read in an encoding (Utf8Units, Cp932Units, EucJpUnits) and put into the snapshot as
 // UTF-8.
@@ -232,7 +209,6 @@ class DecodingSink {
   // at a time, a run of double-byte characters by one look-up each, anything else a unit at a
   // time.
   void Decode(const unsigned char* at, const unsigned char* end) {
-    const CharacterTable& pairs = Units::Pairs();
     char* out = m_outStart + m_outLength;
     char* const last = m_outStart + m_outRoom - 16;  // room for the widest step
     while (at < end) {
@@ -247,12 +223,15 @@ class DecodingSink {
         out += count;
         continue;
       }
-      while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
-        const uint32_t entry = pairs.entries[PairIndex(at)];
-        if (entry == 0) break;
-        Write(out, entry);  // its fourth byte, the length, is written over next
-        out += entry >> 24;
-        at += 2;
+      if constexpr (Units::kHasPairs) {
+        const CharacterTable& pairs = Units::Pairs();
+        while (out <= last && at + 1 < end && Units::IsPairLead(*at)) {
+          const uint32_t entry = pairs.entries[PairIndex(at)];
+          if (entry == 0) break;
+          Write(out, entry);  // its fourth byte, the length, is written over next
+          out += entry >> 24;
+          at += 2;
+        }
       }
       if constexpr (Units::kLeadStartsUnit) at = ReplaceLoneBytes(at, end, out);
       if (at == end || *at < 0x80 || out > last) continue;

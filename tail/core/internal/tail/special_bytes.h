@@ -1,20 +1,31 @@
 // The bytes at which a piece's text stops being plain: line feed, CR, NUL and the end-of-text
-// byte 0x1A, found sixteen bytes at a time (32 where the processor has AVX2).
+// byte 0x1A, found eight bytes at a time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#if defined(__x86_64__)
-#include <emmintrin.h>
-#endif
+#include "tail/word_bytes.h"
 
 inline constexpr char kEndOfText = 0x1A;
 
 inline bool IsSpecial(char c) { return c == '\n' || c == '\r' || c == '\0' || c == kEndOfText; }
 
-// The first special byte in [from, to), or to, for a run that may be long. It reads nothing
-// outside the range.
-const char* FindSpecialInLongRun(const char* from, const char* to);
+// The special bytes of a word, marked as in word_bytes.h. Bytes at or below 0x1A are few in text:
+// only a word that holds one is tested for the four.
+constexpr uint64_t SpecialBytes(uint64_t word) {
+  if (BytesBelow(word, kEndOfText + 1) == 0) return 0;
+  return ZeroBytes(word) | ZeroBytes(word ^ Repeated('\n')) | ZeroBytes(word ^ Repeated('\r')) |
+         ZeroBytes(word ^ Repeated(kEndOfText));
+}
+
+// The first special byte in [from, to), or to. It reads nothing outside the range.
+inline const char* FindSpecial(const char* from, const char* to) {
+  for (; static_cast<size_t>(to - from) >= kWordBytes; from += kWordBytes)
+    if (const uint64_t marks = SpecialBytes(LoadWord(from))) return from + FirstMarked(marks);
+  while (from < to && !IsSpecial(*from)) ++from;
+  return from;
+}
 
 // Where the next piece starts when the special byte at `special`, before `end`, ends a plain
 // line's piece: past its line feed or CR LF. nullptr when it ends no line (a NUL, a lone CR,
@@ -24,26 +35,3 @@ inline const char* AfterLineEnd(const char* special, const char* end) {
   if (*special == '\r' && special + 1 < end && special[1] == '\n') return special + 2;
   return nullptr;
 }
-
-#if defined(__x86_64__)
-// A bit for each special byte among the sixteen at `at`.
-inline int SpecialBytes16(const char* at) {
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-  const __m128i hits = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r'))),
-      _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()), _mm_cmpeq_epi8(bytes, _mm_set1_epi8(kEndOfText))));
-  return _mm_movemask_epi8(hits);
-}
-
-// Text full of special bytes has short runs between them: their first sixteen bytes are looked
-// at here, and only a longer run goes to the wider search.
-inline const char* FindSpecial(const char* from, const char* to) {
-  if (to - from >= 16) {
-    if (const int mask = SpecialBytes16(from)) return from + __builtin_ctz(static_cast<unsigned>(mask));
-    from += 16;
-  }
-  return FindSpecialInLongRun(from, to);
-}
-#else
-inline const char* FindSpecial(const char* from, const char* to) { return FindSpecialInLongRun(from, to); }
-#endif

@@ -99,16 +99,12 @@ inline TextUnit EucJpUnit(const unsigned char* at, size_t available) {
 }
 
 // The encodings as a snapshot is decoded from them: a unit at a time, and for the double-byte
-// ones a lead byte whose character with the byte after it is one look-up in a table.
+// ones a lead byte whose character with the byte after it is one look-up in a table (Pairs, with
+// IsPairLead for the bytes that lead one), only where kHasPairs says there is one.
 struct Utf8Units {
   static constexpr bool kLeadStartsUnit = true;  // continuation bytes are never leads
   static constexpr bool kHasPairs = false;
   static TextUnit Unit(const unsigned char* at, size_t available) { return Utf8Unit(at, available); }
-  static bool IsPairLead(unsigned) { return false; }
-  static const CharacterTable& Pairs() {
-    static const CharacterTable kNone{};  // never looked at
-    return kNone;
-  }
 };
 
 struct Cp932Units {
