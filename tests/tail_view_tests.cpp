@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "platform/testing.h"
+#include "support/log_writer.h"
+#include "support/program_test.h"
+#include "support/reference_snapshot.h"
+#include "support/window_title.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
-#include "tests/support/log_writer.h"
-#include "tests/support/program_test.h"
-#include "tests/support/reference_snapshot.h"
-#include "tests/support/window_title.h"
 #include "ui/resource.h"
 
 namespace {
