@@ -236,7 +236,7 @@ TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
     if (grown) return;
     grown = true;
     std::string more;
-    while (more.size() < 700000) more += std::string(99, 'x') + "\n";
+    while (more.size() < 700000) more.append(99, 'x').push_back('\n');
     AppendBytes(path, more);
   });
   CTailDlg dialog;
