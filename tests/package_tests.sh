@@ -72,7 +72,7 @@ depends() {
   fi
   # What the README's "apt install ./lvane_*.deb" would do on this machine were lvane not on it:
   # apt reads a copy of dpkg's list of installed packages without lvane, and keeps its caches here.
-  awk -v RS= -v ORS='\n\n' '!/^Package: lvane\n/' /var/lib/dpkg/status >"$work/status"
+  awk -v RS= -v ORS='\n\n' '!/(^|\n)Package: lvane\n/' /var/lib/dpkg/status >"$work/status"
   mkdir -p "$work/apt-cache/archives/partial"
   apt-get install --simulate -o Dir::State::status="$work/status" -o Dir::Cache="$work/apt-cache" \
     "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
