@@ -14,7 +14,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# The server writes the number on its standard output once it accepts clients; reading it waits
+# The server writes the number it took on its standard output; reading it waits
 # for that (or for the end of a server that could not start).
 exec 3< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>"$work/xvfb.log")
 xvfb_pid=$!
@@ -22,4 +22,11 @@ display=""
 read -r display <&3 || true
 [ -n "$display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$display"
-"$@" 3<&-
+status=0
+"$@" 3<&- || status=$?
+# What the server said, when the command failed: a server that ended early says why here.
+if [ "$status" -ne 0 ]; then
+  kill -0 "$xvfb_pid" 2>/dev/null && state="still runs" || state="has ended"
+  { echo "Xvfb on $DISPLAY $state; it wrote:"; cat "$work/xvfb.log"; } >&2
+fi
+exit "$status"
