@@ -27,9 +27,11 @@ int MsBetween(Clock::time_point from, Clock::time_point to) {
 
 class Timers : public PlatformTest {};
 
-// A tick never comes before its interval is over (less the toolkit's coarse timers' 5 %), and
-// comes before a few intervals have passed: the upper bound only catches a tick that is missing
-// or an interval in the wrong unit, and leaves room for a loaded machine and a sanitized build.
+// Tick n never comes before n intervals from the start (less the toolkit's coarse timers' 5 %):
+// the timer keeps its schedule, so a tick that a busy machine delivers late can be followed by
+// one less than an interval later. Each tick comes before a few intervals have passed: the upper
+// bound only catches a tick that is missing or an interval in the wrong unit, and leaves room for
+// a loaded machine and a sanitized build.
 TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   constexpr int kInterval = 500;
   constexpr int kEarliest = kInterval * 95 / 100 - 5;
@@ -52,7 +54,7 @@ TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   ASSERT_GE(ticks.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) {
     SCOPED_TRACE(i == 1 ? "from the start to the first tick" : "between two ticks");
-    EXPECT_GE(MsBetween(ticks[i - 1], ticks[i]), kEarliest);
+    EXPECT_GE(MsBetween(ticks[0], ticks[i]), static_cast<int>(i) * kEarliest);
     EXPECT_LE(MsBetween(ticks[i - 1], ticks[i]), kLatest);
   }
   EXPECT_THAT(dialog.timerIds, ::testing::Contains(7u));
