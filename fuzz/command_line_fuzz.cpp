@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "platform/command_line.h"
-#include "tests/support/command_line_reference.h"
+#include "support/command_line_reference.h"
 #include "ui/command_line_token.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "platform/profile_file.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
+#include "support/memory_source.h"
+#include "support/tail_reference.h"
 #include "tail/snapshot_text.h"
 #include "tail/tail_reader.h"
-#include "tests/support/memory_source.h"
-#include "tests/support/tail_reference.h"
 
 namespace {
 

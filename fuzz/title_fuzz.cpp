@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "platform/path_display.h"
 #include "tail/title.h"
 #include "tail/utf8_check.h"

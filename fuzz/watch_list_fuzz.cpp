@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_input.h"
+#include "fuzz_input.h"
 #include "platform/profile_file.h"
 #include "watchlist/watch_list_profile.h"
 

@@ -10,10 +10,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/drop_handle.h"
+#include "support/drop_events.h"
+#include "support/program_test.h"
+#include "support/window_title.h"
 #include "tail/shared_state.h"
-#include "tests/support/drop_events.h"
-#include "tests/support/program_test.h"
-#include "tests/support/window_title.h"
 #include "ui/resource.h"
 
 namespace {

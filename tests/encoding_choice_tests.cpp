@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/encoded_text.h"
+#include "support/memory_source.h"
+#include "support/repeat.h"
+#include "support/shown_text.h"
+#include "support/tail_reference.h"
+#include "support/temp_dir.h"
 #include "tail/snapshot_text.h"
 #include "tail/tail_reader.h"
-#include "tests/support/encoded_text.h"
-#include "tests/support/memory_source.h"
-#include "tests/support/repeat.h"
-#include "tests/support/shown_text.h"
-#include "tests/support/tail_reference.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 

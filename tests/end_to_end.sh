@@ -4,7 +4,8 @@
 # NAME the file has that name and is given by it alone, from its own folder.
 # Usage: end_to_end.sh PATH_TO_LVANE [NAME]
 set -euo pipefail
-export EXPECT_WINDOW="$(cd "$(dirname "$0")" && pwd)/expect_window.sh"
+here="$(cd "$(dirname "$0")" && pwd)"
+export EXPECT_WINDOW="$here/expect_window.sh"
 lvane="$(realpath "$1")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +19,7 @@ fi
 export LVANE="$lvane"
 printf 'first line\r\nsecond line\r\n' > "$WATCHED"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
+"$here/on_xvfb.sh" 1280x800x24 bash -euo pipefail -c '
   "$LVANE" "$WATCHED" &
   "$EXPECT_WINDOW" "(25byte) - $WATCHED"
   wait $!

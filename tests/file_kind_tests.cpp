@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "support/file_access_checks.h"
+#include "support/program_test.h"
+#include "support/reference_snapshot.h"
+#include "support/repeat.h"
+#include "support/window_title.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
 #include "tail/tail_reader.h"
-#include "tests/support/file_access_checks.h"
-#include "tests/support/program_test.h"
-#include "tests/support/reference_snapshot.h"
-#include "tests/support/repeat.h"
-#include "tests/support/window_title.h"
 
 namespace fs = std::filesystem;
 

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
+#include "support/dialog_pixels.h"
+#include "support/file_dialog_answer.h"
+#include "support/program_test.h"
 #include "tail/shared_state.h"
-#include "tests/support/dialog_pixels.h"
-#include "tests/support/file_dialog_answer.h"
-#include "tests/support/program_test.h"
 #include "ui/resource.h"
 #include "watchlist/file_list_dlg.h"
 

@@ -16,7 +16,7 @@
 
 #include "app/tail_app.h"
 #include "platform/icons.h"
-#include "tests/support/temp_dir.h"
+#include "support/temp_dir.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;

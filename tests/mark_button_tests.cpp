@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_test.h"
-#include "tests/support/time_line.h"
-#include "tests/support/time_zone.h"
+#include "support/program_test.h"
+#include "support/time_line.h"
+#include "support/time_zone.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
 // A mark whose failure shows only at close(): the file system reports a lost write-back there.
-// This program is linked with close() wrapped (tests/support/close_fault.h).
+// This program is linked with close() wrapped (support/close_fault.h).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "mark/mark_writer.h"
-#include "tests/support/close_fault.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/time_zone.h"
+#include "support/close_fault.h"
+#include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace {
 

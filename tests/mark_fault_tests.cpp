@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "mark/mark_writer.h"
-#include "tests/support/file_access_checks.h"
-#include "tests/support/program_test.h"
+#include "support/file_access_checks.h"
+#include "support/program_test.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;

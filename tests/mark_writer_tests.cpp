@@ -1,7 +1,7 @@
 #include "mark/mark_writer.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/time_line.h"
-#include "tests/support/time_zone.h"
+#include "support/temp_dir.h"
+#include "support/time_line.h"
+#include "support/time_zone.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 # title must show that file; Esc ends the program.
 # Usage: open_with.sh CMAKE BUILD_DIR
 set -euo pipefail
-export EXPECT_WINDOW="$(dirname "$0")/expect_window.sh"
+here="$(cd "$(dirname "$0")" && pwd)"
+export EXPECT_WINDOW="$here/expect_window.sh"
 cmake="$1" build="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -18,7 +19,7 @@ export WATCHED="$work/logs/サーバー 監視  2 blanks.log"
 mkdir -p "$work/logs"
 printf 'first line\r\nsecond line\r\n' > "$WATCHED"
 
-xvfb-run -a -s "-screen 0 1280x800x24" bash -euo pipefail -c '
+"$here/on_xvfb.sh" 1280x800x24 bash -euo pipefail -c '
   gio launch "$ENTRY" "$WATCHED"
   "$EXPECT_WINDOW" "(25byte) - $WATCHED"
 '

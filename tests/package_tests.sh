@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The Debian package as a user and a distribution meet it. "build" makes it with scripts/package in
-# PACKAGE_DIR; every other check takes the package found there, each in a throw-away folder.
+# PACKAGE_DIR; every other check takes the package found there, each in a throw-away folder inside
+# PACKAGE_DIR, where the tools it runs keep their temporary files too. The checks change nothing on
+# this machine and pass whether lvane is installed on it or not.
 # Usage: package_tests.sh CHECK PACKAGE_DIR
 set -euo pipefail
 check="$1" dir="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
+mkdir -p "$dir"
+work="$(mktemp -d "$(realpath "$dir")/$check.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work"
 
 fail() { echo "$*"; exit 1; }
 
@@ -34,8 +38,9 @@ installs_and_removes() {
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   : > "$root/var/lib/dpkg/status"
   # The libraries it depends on are not in this root; the dependency check covers them. The root
-  # is the user's own, so dpkg need not be run by the superuser.
-  local dpkg=(dpkg --root="$root" --force-not-root)
+  # is the user's own, so dpkg need not be run by the superuser; its database is the root's, and
+  # its log is kept here rather than in the machine's /var/log.
+  local dpkg=(dpkg --root="$root" --admindir="$root/var/lib/dpkg" --log="$work/dpkg-actions.log" --force-not-root)
   "${dpkg[@]}" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
   "${dpkg[@]}" -s lvane | grep -q '^Status: install ok installed$' || fail "dpkg does not list lvane as installed"
   local expected actual
@@ -65,8 +70,12 @@ depends() {
   if grep -Eq 'gtest|gmock|benchmark|libqt6test|libasan|libubsan' <<<"$names"; then
     fail "depends on a test or sanitizer library"
   fi
-  # What the README's "apt install ./lvane_*.deb" would do on this machine.
-  apt-get install --simulate "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
+  # What the README's "apt install ./lvane_*.deb" would do on this machine were lvane not on it:
+  # apt reads a copy of dpkg's list of installed packages without lvane, and keeps its caches here.
+  awk -v RS= -v ORS='\n\n' '!/(^|\n)Package: lvane\n/' /var/lib/dpkg/status >"$work/status"
+  mkdir -p "$work/apt-cache/archives/partial"
+  apt-get install --simulate -o Dir::State::status="$work/status" -o Dir::Cache="$work/apt-cache" \
+    "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install it: $(cat "$work/apt.log")"
   grep -q '^Inst lvane ' "$work/apt.log" || fail "apt would not install lvane: $(cat "$work/apt.log")"
 }
 

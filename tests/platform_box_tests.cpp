@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/profile_file.h"
-#include "tests/platform_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/platform_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 

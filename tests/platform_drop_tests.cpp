@@ -9,8 +9,8 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/platform_fixture.h"
-#include "tests/support/drop_events.h"
+#include "platform_fixture.h"
+#include "support/drop_events.h"
 
 namespace {
 

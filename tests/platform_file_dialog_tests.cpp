@@ -19,10 +19,10 @@
 
 #include "platform/file_dialog.h"
 #include "platform/path_display.h"
-#include "tests/platform_fixture.h"
-#include "tests/support/file_dialog_answer.h"
-#include "tests/support/scoped_environment.h"
-#include "tests/support/time_zone.h"
+#include "platform_fixture.h"
+#include "support/file_dialog_answer.h"
+#include "support/scoped_environment.h"
+#include "support/time_zone.h"
 
 namespace {
 

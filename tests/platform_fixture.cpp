@@ -1,4 +1,4 @@
-#include "tests/platform_fixture.h"
+#include "platform_fixture.h"
 
 #include <QApplication>
 

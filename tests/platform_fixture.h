@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/dialog_pixels.h"
-#include "tests/support/window_test.h"
+#include "support/dialog_pixels.h"
+#include "support/window_test.h"
 
 enum : int {
   IDD_PROBE = 10,   // hidden until shown, every kind of control

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/file_columns.h"
-#include "tests/support/temp_dir.h"
-#include "tests/support/time_zone.h"
+#include "support/temp_dir.h"
+#include "support/time_zone.h"
 
 namespace {
 

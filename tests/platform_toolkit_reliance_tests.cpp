@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/view_edit.h"
-#include "tests/support/window_test.h"
+#include "support/window_test.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/platform_fixture.h"
+#include "platform_fixture.h"
 
 namespace {
 
@@ -27,9 +27,11 @@ int MsBetween(Clock::time_point from, Clock::time_point to) {
 
 class Timers : public PlatformTest {};
 
-// A tick never comes before its interval is over (less the toolkit's coarse timers' 5 %), and
-// comes before a few intervals have passed: the upper bound only catches a tick that is missing
-// or an interval in the wrong unit, and leaves room for a loaded machine and a sanitized build.
+// Tick n never comes before n intervals from the start (less the toolkit's coarse timers' 5 %):
+// the timer keeps its schedule, so a tick that a busy machine delivers late can be followed by
+// one less than an interval later. Each tick comes before a few intervals have passed: the upper
+// bound only catches a tick that is missing or an interval in the wrong unit, and leaves room for
+// a loaded machine and a sanitized build.
 TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   constexpr int kInterval = 500;
   constexpr int kEarliest = kInterval * 95 / 100 - 5;
@@ -51,8 +53,9 @@ TEST_F(Timers, TickAboutEveryIntervalWithTheirIds) {
   ASSERT_GE(ticks.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) {
     SCOPED_TRACE(i == 1 ? "from the start to the first tick" : "between two ticks");
-    // Never early; how late a tick comes is up to how busy the machine is.
-    EXPECT_GE(MsBetween(ticks[i - 1], ticks[i]), kEarliest);
+    // Never before its place in the timer's schedule; how late a tick comes is up to how busy the
+    // machine is.
+    EXPECT_GE(MsBetween(ticks[0], ticks[i]), static_cast<int>(i) * kEarliest);
   }
   EXPECT_THAT(dialog.timerIds, ::testing::Contains(7u));
   for (UINT id : dialog.timerIds) EXPECT_TRUE(id == 1 || id == 7) << id;

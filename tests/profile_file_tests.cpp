@@ -1,7 +1,7 @@
 #include "platform/profile_file.h"
-#include "tests/support/scoped_environment.h"
-#include "tests/support/settings_lock.h"
-#include "tests/support/temp_dir.h"
+#include "support/scoped_environment.h"
+#include "support/settings_lock.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/file_access_checks.h"
-#include "tests/support/settings_lock.h"
-#include "tests/support/temp_dir.h"
+#include "support/file_access_checks.h"
+#include "support/settings_lock.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 

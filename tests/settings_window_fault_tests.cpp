@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/drop_events.h"
-#include "tests/support/file_access_checks.h"
-#include "tests/support/program_test.h"
-#include "tests/support/settings_lock.h"
+#include "support/drop_events.h"
+#include "support/file_access_checks.h"
+#include "support/program_test.h"
+#include "support/settings_lock.h"
 #include "ui/resource.h"
 
 namespace fs = std::filesystem;

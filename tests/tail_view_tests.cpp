@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "platform/testing.h"
+#include "support/log_writer.h"
+#include "support/program_test.h"
+#include "support/reference_snapshot.h"
+#include "support/window_title.h"
 #include "tail/file_status.h"
 #include "tail/shared_state.h"
-#include "tests/support/log_writer.h"
-#include "tests/support/program_test.h"
-#include "tests/support/reference_snapshot.h"
-#include "tests/support/window_title.h"
 #include "ui/resource.h"
 
 namespace {
@@ -236,7 +236,7 @@ TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
     if (grown) return;
     grown = true;
     std::string more;
-    while (more.size() < 700000) more += std::string(99, 'x') + "\n";
+    while (more.size() < 700000) more.append(99, 'x').push_back('\n');
     AppendBytes(path, more);
   });
   CTailDlg dialog;

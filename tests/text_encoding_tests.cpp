@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/encoded_text.h"
-#include "tests/support/program_test.h"
-#include "tests/support/shown_text.h"
+#include "support/encoded_text.h"
+#include "support/program_test.h"
+#include "support/shown_text.h"
 #include "ui/resource.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "support/program_test.h"
+#include "support/reference_snapshot.h"
 #include "tail/tail_reader.h"
-#include "tests/support/program_test.h"
-#include "tests/support/reference_snapshot.h"
 #include "ui/resource.h"
 
 namespace {

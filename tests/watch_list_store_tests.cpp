@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile_file.h"
-#include "tests/support/temp_dir.h"
+#include "support/temp_dir.h"
 #include "watchlist/watch_list_profile.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/support/close_fault.h"
+#include "support/close_fault.h"
 
 #include <fcntl.h>
 #include <limits.h>

@@ -1,4 +1,4 @@
-#include "tests/support/command_line_reference.h"
+#include "support/command_line_reference.h"
 
 #include <vector>
 

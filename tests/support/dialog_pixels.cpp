@@ -1,4 +1,4 @@
-#include "tests/support/dialog_pixels.h"
+#include "support/dialog_pixels.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "tests/support/drop_events.h"
+#include "support/drop_events.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "tests/support/encoded_text.h"
+#include "support/encoded_text.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/file_access_checks.h"
+#include "support/file_access_checks.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>

@@ -1,4 +1,4 @@
-#include "tests/support/file_dialog_answer.h"
+#include "support/file_dialog_answer.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "tests/support/log_writer.h"
+#include "support/log_writer.h"
 
-#include "tests/support/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tests/support/program_test.h"
+#include "support/program_test.h"
 
 #include "app/tail_app.h"
 #include "platform/testing.h"

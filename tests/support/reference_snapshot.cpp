@@ -1,4 +1,4 @@
-#include "tests/support/reference_snapshot.h"
+#include "support/reference_snapshot.h"
 
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/tail_reference.h"
+#include "support/tail_reference.h"
 
 namespace {
 

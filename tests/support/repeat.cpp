@@ -1,4 +1,4 @@
-#include "tests/support/repeat.h"
+#include "support/repeat.h"
 
 std::string Repeat(const std::string& unit, std::size_t count) {
   std::string text;

@@ -1,4 +1,4 @@
-#include "tests/support/settings_lock.h"
+#include "support/settings_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,6 +1,6 @@
-#include "tests/support/tail_reference.h"
+#include "support/tail_reference.h"
 
-#include "tests/support/memory_source.h"
+#include "support/memory_source.h"
 
 #include <iconv.h>
 

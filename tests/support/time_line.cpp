@@ -1,4 +1,4 @@
-#include "tests/support/time_line.h"
+#include "support/time_line.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "tests/support/window_test.h"
+#include "support/window_test.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

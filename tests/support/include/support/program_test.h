@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/window_test.h"
+#include "support/window_test.h"
 #include "ui/tail_dlg.h"
 
 class ProgramTest : public WindowTest {

@@ -12,7 +12,7 @@
 
 #include "platform/afx.h"
 #include "platform/qt_access.h"
-#include "tests/support/temp_dir.h"
+#include "support/temp_dir.h"
 
 // Processes events until condition holds; false when timeoutMs passed first.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
