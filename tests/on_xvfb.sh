@@ -22,6 +22,9 @@ display=""
 read -r display <&3 || true
 [ -n "$display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$display"
+# A client can still be turned away just after the server reported its number (seen a few times
+# in full runs, side by side with other servers): the command starts once one is let in.
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 status=0
 "$@" 3<&- || status=$?
 # What the server said, when the command failed: a server that ended early says why here.
