@@ -6,8 +6,6 @@
 
 namespace {
 
-bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
-
 // The raw bytes of the window, up to the 0x1A that ends the text. Read into memory left as it
 // comes, since only the pages the bytes fill are then touched.
 class WindowBytes {

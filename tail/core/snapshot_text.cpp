@@ -10,7 +10,6 @@
 
 namespace {
 
-bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
 bool IsDoubleByte(TextEncoding encoding) { return encoding == TextEncoding::EucJp || encoding == TextEncoding::Cp932; }
 
 // The bytes one reading of the tail window goes over.

@@ -20,8 +20,6 @@ unsigned ByteAt(std::string_view text, std::size_t at) { return static_cast<unsi
 
 bool Within(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
 
-bool IsUtf16(TextEncoding encoding) { return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be; }
-
 // ---- The byte-order mark ----
 
 const std::pair<TextEncoding, std::string_view> kMarks[] = {

@@ -8,6 +8,10 @@
 
 enum class TextEncoding { Undecided, Utf8, Utf16Le, Utf16Be, EucJp, Cp932 };
 
+inline bool IsUtf16(TextEncoding encoding) {
+  return encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+}
+
 // The encoding a byte-order mark at the start of `firstBytes` (the file's first bytes) names, or
 // Undecided when they start with none.
 TextEncoding EncodingFromBom(std::string_view firstBytes);
