@@ -15,16 +15,16 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server writes the number it took on its standard output; reading it waits
-# for that (or for the end of a server that could not start).
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp 2>"$work/xvfb.log")
+# for that (or for the end of a server that could not start). It listens on Linux's abstract
+# socket alone, whose name only one server can hold: a socket file in /tmp/.X11-unix is taken over
+# by a second server of the same number and removed by the first as it ends, which left a
+# running server that no client could reach.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -nolisten unix 2>"$work/xvfb.log")
 xvfb_pid=$!
 display=""
 read -r display <&3 || true
 [ -n "$display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=":$display"
-# A client can still be turned away just after the server reported its number (seen a few times
-# in full runs, side by side with other servers): the command starts once one is let in.
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 status=0
 "$@" 3<&- || status=$?
 # What the server said, when the command failed: a server that ended early says why here.
