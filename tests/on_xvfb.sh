@@ -15,11 +15,10 @@ cleanup() {
 }
 trap cleanup EXIT
 # The server writes the number it took on its standard output; reading it waits
-# for that (or for the end of a server that could not start). It listens on Linux's abstract
-# socket alone, whose name only one server can hold: a socket file in /tmp/.X11-unix is taken over
-# by a second server of the same number and removed by the first as it ends, which left a
-# running server that no client could reach.
-exec 3< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -nolisten unix 2>"$work/xvfb.log")
+# for that (or for the end of a server that could not start). -noreset: by default the server
+# resets when its last client leaves, and a client that connects meanwhile is turned away ("could
+# not connect to display"); a probe such as xdotool leaving while the program starts did that.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 "$screen" -nolisten tcp -noreset 2>"$work/xvfb.log")
 xvfb_pid=$!
 display=""
 read -r display <&3 || true
