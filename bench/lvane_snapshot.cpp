@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "tail/file_status.h"
-#include "tail/tail_reader.h"
+#include "file_status.h"
+#include "tail_reader.h"
 
 namespace {
 char g_buffer[kTextBufferBytes];

@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "app/tail_app.h"
 #include "platform/qt_access.h"
-#include "tail/shared_state.h"
-#include "tail/tail_reader.h"
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
-#include "watchlist/watch_list_store.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "tail_app.h"
+#include "tail_dlg.h"
+#include "tail_reader.h"
+#include "watch_list_store.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tail/tail_reader.h"
+#include "tail_reader.h"
 
 namespace {
 

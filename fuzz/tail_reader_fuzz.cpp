@@ -9,10 +9,10 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "snapshot_text.h"
 #include "support/memory_source.h"
 #include "support/tail_reference.h"
-#include "tail/snapshot_text.h"
-#include "tail/tail_reader.h"
+#include "tail_reader.h"
 
 namespace {
 

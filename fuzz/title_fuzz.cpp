@@ -9,8 +9,8 @@
 
 #include "fuzz_input.h"
 #include "platform/path_display.h"
-#include "tail/title.h"
-#include "tail/utf8_check.h"
+#include "title.h"
+#include "utf8_check.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "fuzz_input.h"
 #include "platform/profile_file.h"
-#include "watchlist/watch_list_profile.h"
+#include "watch_list_profile.h"
 
 namespace {
 

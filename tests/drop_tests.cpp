@@ -10,11 +10,11 @@
 #include <gmock/gmock.h>
 
 #include "platform/drop_handle.h"
+#include "resource.h"
+#include "shared_state.h"
 #include "support/drop_events.h"
 #include "support/program_test.h"
 #include "support/window_title.h"
-#include "tail/shared_state.h"
-#include "ui/resource.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "snapshot_text.h"
 #include "support/encoded_text.h"
 #include "support/memory_source.h"
 #include "support/repeat.h"
 #include "support/shown_text.h"
 #include "support/tail_reference.h"
 #include "support/temp_dir.h"
-#include "tail/snapshot_text.h"
-#include "tail/tail_reader.h"
+#include "tail_reader.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "file_status.h"
+#include "shared_state.h"
 #include "support/file_access_checks.h"
 #include "support/program_test.h"
 #include "support/reference_snapshot.h"
 #include "support/repeat.h"
 #include "support/window_title.h"
-#include "tail/file_status.h"
-#include "tail/shared_state.h"
-#include "tail/tail_reader.h"
+#include "tail_reader.h"
 
 namespace fs = std::filesystem;
 

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
+#include "file_list_dlg.h"
+#include "resource.h"
+#include "shared_state.h"
 #include "support/dialog_pixels.h"
 #include "support/file_dialog_answer.h"
 #include "support/program_test.h"
-#include "tail/shared_state.h"
-#include "ui/resource.h"
-#include "watchlist/file_list_dlg.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/tail_app.h"
 #include "platform/icons.h"
+#include "resource.h"
 #include "support/temp_dir.h"
-#include "ui/resource.h"
+#include "tail_app.h"
 
 namespace fs = std::filesystem;
 using ::testing::Contains;

@@ -10,15 +10,15 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/tail_app.h"
+#include "about_dlg.h"
+#include "icon_position.h"
 #include "platform/icons.h"
 #include "platform/testing.h"
+#include "resource.h"
+#include "shared_state.h"
 #include "support/dialog_pixels.h"
 #include "support/program_test.h"
-#include "tail/shared_state.h"
-#include "ui/about_dlg.h"
-#include "ui/icon_position.h"
-#include "ui/resource.h"
+#include "tail_app.h"
 
 namespace {
 

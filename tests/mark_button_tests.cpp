@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "resource.h"
 #include "support/program_test.h"
 #include "support/time_line.h"
 #include "support/time_zone.h"
-#include "ui/resource.h"
 
 namespace fs = std::filesystem;
 

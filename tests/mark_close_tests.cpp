@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mark/mark_writer.h"
+#include "mark_writer.h"
 #include "support/close_fault.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"

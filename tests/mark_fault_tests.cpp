@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "mark/mark_writer.h"
+#include "mark_writer.h"
+#include "resource.h"
 #include "support/file_access_checks.h"
 #include "support/program_test.h"
-#include "ui/resource.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "mark/mark_writer.h"
+#include "mark_writer.h"
 #include "support/temp_dir.h"
 #include "support/time_line.h"
 #include "support/time_zone.h"

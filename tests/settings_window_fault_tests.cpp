@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "resource.h"
 #include "support/drop_events.h"
 #include "support/file_access_checks.h"
 #include "support/program_test.h"
 #include "support/settings_lock.h"
-#include "ui/resource.h"
 
 namespace fs = std::filesystem;
 

@@ -26,16 +26,16 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tail_app.h"
+#include "file_status.h"
 #include "platform/qt_access.h"
 #include "platform/testing.h"
+#include "resource.h"
+#include "shared_state.h"
 #include "support/reference_snapshot.h"
 #include "support/temp_dir.h"
 #include "support/window_test.h"
-#include "tail/file_status.h"
-#include "tail/shared_state.h"
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
+#include "tail_app.h"
+#include "tail_dlg.h"
 
 namespace {
 

@@ -12,17 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include "file_status.h"
+#include "snapshot_text.h"
 #include "support/encoded_text.h"
 #include "support/memory_source.h"
 #include "support/repeat.h"
 #include "support/shown_text.h"
 #include "support/tail_reference.h"
 #include "support/temp_dir.h"
-#include "tail/file_status.h"
-#include "tail/snapshot_text.h"
-#include "tail/tail_reader.h"
-#include "tail/text_encoding.h"
-#include "tail/title.h"
+#include "tail_reader.h"
+#include "text_encoding.h"
+#include "title.h"
 
 namespace {
 

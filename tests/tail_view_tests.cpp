@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "file_status.h"
 #include "platform/testing.h"
+#include "resource.h"
+#include "shared_state.h"
 #include "support/log_writer.h"
 #include "support/program_test.h"
 #include "support/reference_snapshot.h"
 #include "support/window_title.h"
-#include "tail/file_status.h"
-#include "tail/shared_state.h"
-#include "ui/resource.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "resource.h"
 #include "support/encoded_text.h"
 #include "support/program_test.h"
 #include "support/shown_text.h"
-#include "ui/resource.h"
 
 namespace {
 

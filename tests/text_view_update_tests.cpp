@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "resource.h"
 #include "support/program_test.h"
 #include "support/reference_snapshot.h"
-#include "tail/tail_reader.h"
-#include "ui/resource.h"
+#include "tail_reader.h"
 
 namespace {
 

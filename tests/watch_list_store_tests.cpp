@@ -8,7 +8,7 @@
 
 #include "platform/profile_file.h"
 #include "support/temp_dir.h"
-#include "watchlist/watch_list_profile.h"
+#include "watch_list_profile.h"
 
 namespace {
 

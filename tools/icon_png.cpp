@@ -6,8 +6,8 @@
 
 #include "platform/icon_file.h"
 #include "platform/resources.h"
-#include "ui/resource.h"
-#include "ui/templates.h"
+#include "resource.h"
+#include "templates.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

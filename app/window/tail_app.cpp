@@ -1,8 +1,8 @@
-#include "app/tail_app.h"
+#include "tail_app.h"
 
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
-#include "ui/templates.h"
+#include "resource.h"
+#include "tail_dlg.h"
+#include "templates.h"
 
 CTailApp theApp;
 

@@ -1,4 +1,4 @@
-#include "mark/mark_writer.h"
+#include "mark_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,9 +2,9 @@
 #include <ctime>
 #include <string>
 
-#include "mark/mark_writer.h"
-#include "tail/shared_state.h"
-#include "ui/tail_dlg.h"
+#include "mark_writer.h"
+#include "shared_state.h"
+#include "tail_dlg.h"
 
 void CTailDlg::WriteMark(int withTime) {
   const MarkOutcome outcome = AppendMark(g_curFile, withTime != 0, std::time(nullptr));

@@ -1,4 +1,4 @@
-#include "tail/common_kanji.h"
+#include "common_kanji.h"
 
 #include <bitset>
 #include <memory>

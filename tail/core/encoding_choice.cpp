@@ -1,4 +1,4 @@
-#include "tail/encoding_choice.h"
+#include "encoding_choice.h"
 
 #include <algorithm>
 #include <cstring>

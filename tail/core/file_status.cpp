@@ -1,4 +1,4 @@
-#include "tail/file_status.h"
+#include "file_status.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "tail/japanese_tables.h"
+#include "japanese_tables.h"
 
 #include <iconv.h>
 

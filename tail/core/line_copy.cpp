@@ -1,7 +1,7 @@
-#include "tail/line_copy.h"
+#include "line_copy.h"
 
-#include "tail/special_bytes.h"
-#include "tail/word_bytes.h"
+#include "special_bytes.h"
+#include "word_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tail/shared_state.h"
+#include "shared_state.h"
 
 #include <cstring>
 

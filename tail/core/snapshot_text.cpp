@@ -1,12 +1,12 @@
-#include "tail/snapshot_text.h"
+#include "snapshot_text.h"
 
 #include <string_view>
 
-#include "tail/encoding_choice.h"
-#include "tail/piece_sinks.h"
-#include "tail/tail_text.h"
-#include "tail/text_reader.h"
-#include "tail/utf16_text.h"
+#include "encoding_choice.h"
+#include "piece_sinks.h"
+#include "tail_text.h"
+#include "text_reader.h"
+#include "utf16_text.h"
 
 namespace {
 

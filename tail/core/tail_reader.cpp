@@ -1,4 +1,4 @@
-#include "tail/tail_reader.h"
+#include "tail_reader.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "tail/byte_source.h"
-#include "tail/snapshot_text.h"
+#include "byte_source.h"
+#include "snapshot_text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tail/tail_text.h"
+#include "tail_text.h"
 
 #include <algorithm>
 

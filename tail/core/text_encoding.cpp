@@ -1,4 +1,4 @@
-#include "tail/text_encoding.h"
+#include "text_encoding.h"
 
 #include <strings.h>
 

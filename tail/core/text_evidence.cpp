@@ -4,9 +4,9 @@
 // letters and punctuation (EUC-JP's kana read as CP932 give ､ and ･ before every other one).
 #include <algorithm>
 
-#include "tail/common_kanji.h"
-#include "tail/text_encoding.h"
-#include "tail/text_units.h"
+#include "common_kanji.h"
+#include "text_encoding.h"
+#include "text_units.h"
 
 namespace {
 

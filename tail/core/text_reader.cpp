@@ -1,4 +1,4 @@
-#include "tail/text_reader.h"
+#include "text_reader.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tail/title.h"
+#include "title.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tail/utf16_text.h"
+#include "utf16_text.h"
 
 #include <cerrno>
 #include <cstring>

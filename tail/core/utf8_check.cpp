@@ -1,7 +1,7 @@
-#include "tail/utf8_check.h"
+#include "utf8_check.h"
 
-#include "tail/text_units.h"
-#include "tail/word_bytes.h"
+#include "text_units.h"
+#include "word_bytes.h"
 
 // Walks the bytes a character at a time, as Utf8Unit reads them: ASCII, most of a log even in
 // Japanese, goes eight bytes at a time while a word holds no high byte; any other character must

@@ -1,12 +1,12 @@
 // The main window's tail view: the change test and read, the view and title update, the lamp,
 // and the two handlers that run them.
-#include "tail/lamp.h"
-#include "tail/shared_state.h"
-#include "tail/tail_reader.h"
-#include "tail/title.h"
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
-#include "watchlist/watch_list_store.h"
+#include "lamp.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "tail_dlg.h"
+#include "tail_reader.h"
+#include "title.h"
+#include "watch_list_store.h"
 
 bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);

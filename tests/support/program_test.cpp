@@ -1,9 +1,9 @@
 #include "support/program_test.h"
 
-#include "app/tail_app.h"
 #include "platform/testing.h"
-#include "tail/shared_state.h"
-#include "ui/resource.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "tail_app.h"
 
 void ProgramTest::SetUp() {
   WindowTest::SetUp();

@@ -1,4 +1,4 @@
-#include "ui/command_line_token.h"
+#include "command_line_token.h"
 
 #include <cstring>
 

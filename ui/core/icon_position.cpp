@@ -1,4 +1,4 @@
-#include "ui/icon_position.h"
+#include "icon_position.h"
 
 IconOrigin CenteredIconOrigin(const RECT& client, int iconWidth, int iconHeight) {
   const int width = client.right - client.left;

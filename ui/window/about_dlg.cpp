@@ -1,5 +1,5 @@
-#include "ui/about_dlg.h"
+#include "about_dlg.h"
 
-#include "ui/resource.h"
+#include "resource.h"
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX) {}

@@ -1,5 +1,5 @@
 // The program's icon: a sheet of a log with its lamp, in the 16-colour palette ('.' transparent).
-#include "ui/icon_images.h"
+#include "icon_images.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The program's resource table: templates, strings and the icon.
-#include "ui/icon_images.h"
-#include "ui/resource.h"
-#include "ui/templates.h"
-#include "watchlist/file_list_template.h"
+#include "file_list_template.h"
+#include "icon_images.h"
+#include "resource.h"
+#include "templates.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The main window: its message table, initialisation, system menu and painting.
-#include "ui/tail_dlg.h"
+#include "tail_dlg.h"
 
-#include "tail/lamp.h"
-#include "tail/shared_state.h"
-#include "tail/tail_reader.h"
-#include "ui/about_dlg.h"
-#include "ui/command_line_token.h"
-#include "ui/icon_position.h"
-#include "ui/resource.h"
-#include "watchlist/watch_list_store.h"
+#include "about_dlg.h"
+#include "command_line_token.h"
+#include "icon_position.h"
+#include "lamp.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "tail_reader.h"
+#include "watch_list_store.h"
 
 MessageMap<CTailDlg> CTailDlg::Messages() {
   static constexpr MessageEntry<CTailDlg> kMap[] = {

@@ -1,7 +1,7 @@
 // The main window's and the About box's templates, in dialog units.
-#include "ui/templates.h"
+#include "templates.h"
 
-#include "ui/resource.h"
+#include "resource.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "watchlist/watch_list_profile.h"
+#include "watch_list_profile.h"
 
 #include <cstdio>
 #include <utility>

@@ -2,10 +2,10 @@
 // becomes the current file, shown at the next tick.
 #include <cstring>
 
-#include "tail/shared_state.h"
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
-#include "watchlist/watch_list_store.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "tail_dlg.h"
+#include "watch_list_store.h"
 
 void CTailDlg::OnDropFiles(HDROP drop) {
   CComboBox& selector = GetDlgItem<CComboBox>(IDC_FILE_COMBO);

@@ -1,8 +1,8 @@
 // The main window's "もっと" button: the watch list editor, then the selector filled anew.
-#include "ui/resource.h"
-#include "ui/tail_dlg.h"
-#include "watchlist/file_list_dlg.h"
-#include "watchlist/watch_list_store.h"
+#include "file_list_dlg.h"
+#include "resource.h"
+#include "tail_dlg.h"
+#include "watch_list_store.h"
 
 void CTailDlg::OnMore() {
   CFileListDlg editor;

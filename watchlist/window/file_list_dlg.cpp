@@ -1,11 +1,11 @@
-#include "watchlist/file_list_dlg.h"
+#include "file_list_dlg.h"
 
 #include <string>
 #include <vector>
 
-#include "tail/shared_state.h"
-#include "ui/resource.h"
-#include "watchlist/watch_list_store.h"
+#include "resource.h"
+#include "shared_state.h"
+#include "watch_list_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The watch list editor's template, in dialog units.
-#include "watchlist/file_list_template.h"
+#include "file_list_template.h"
 
-#include "ui/resource.h"
+#include "resource.h"
 
 namespace {
 

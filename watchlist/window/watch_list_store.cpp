@@ -1,8 +1,8 @@
-#include "watchlist/watch_list_store.h"
+#include "watch_list_store.h"
 
 #include "platform/afx.h"
 #include "platform/profile_file.h"
-#include "tail/shared_state.h"
+#include "shared_state.h"
 
 static_assert(kMaxLoadedPathBytes + 1 == kPathBufferBytes, "a loaded path fits the path buffers");
 

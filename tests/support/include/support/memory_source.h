@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "tail/byte_source.h"
+#include "byte_source.h"
 
 // A read gives at most mostPerRead bytes, as one from a pipe or over a network may.
 class MemorySource : public ByteSource {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/window_test.h"
-#include "ui/tail_dlg.h"
+#include "tail_dlg.h"
 
 class ProgramTest : public WindowTest {
  protected:

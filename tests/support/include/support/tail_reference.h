@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tail/encoding_choice.h"
+#include "encoding_choice.h"
 
 // What the text view shows for a file holding `file` read from `start` on (at most rawLimit
 // bytes of it), in the encoding of `choice` (brought up to date here by the reader's own rule),

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tail/byte_source.h"
-#include "tail/text_encoding.h"
+#include "byte_source.h"
+#include "text_encoding.h"
 
 struct EncodingChoice {
   TextEncoding encoding = TextEncoding::Undecided;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/word_bytes.h"
+#include "word_bytes.h"
 
 inline constexpr char kEndOfText = 0x1A;
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/byte_source.h"
-#include "tail/encoding_choice.h"
+#include "byte_source.h"
+#include "encoding_choice.h"
 
 // Builds in buffer the text shown for the bytes of source from `start` on, reading at most
 // `rawLimit` of them, and returns its length. When start is inside the file, the partial first

@@ -4,8 +4,8 @@
 
 #include <iconv.h>
 
-#include "tail/byte_source.h"
-#include "tail/text_encoding.h"
+#include "byte_source.h"
+#include "text_encoding.h"
 
 class Utf16Text : public TextSource {
  public:

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/encoding_choice.h"
-#include "tail/file_status.h"
+#include "encoding_choice.h"
+#include "file_status.h"
 
 constexpr std::size_t kPathBufferBytes = 1024;  // a path of at most 1023 bytes and its terminator
 

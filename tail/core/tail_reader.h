@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/encoding_choice.h"
+#include "encoding_choice.h"
 
 // Files larger than this show only their last this many bytes, less the partial first line.
 inline constexpr int64_t kTailWindowBytes = 102400;

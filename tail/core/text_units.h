@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tail/japanese_tables.h"
+#include "japanese_tables.h"
 
 struct TextUnit {
   enum Kind : uint8_t { kCharacter, kInvalid, kUnfinished };

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstring>
 
-#include "tail/byte_source.h"
-#include "tail/special_bytes.h"
-#include "tail/utf8_check.h"
+#include "byte_source.h"
+#include "special_bytes.h"
+#include "utf8_check.h"
 
 // A piece is what one read into the line buffer takes: the characters up to and including the
 // next line feed, but at most this many.

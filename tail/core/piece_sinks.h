@@ -9,13 +9,13 @@
 #include <cstring>
 #include <span>
 
-#include "tail/line_copy.h"
-#include "tail/special_bytes.h"
-#include "tail/tail_text.h"
-#include "tail/text_reader.h"
-#include "tail/text_units.h"
-#include "tail/utf8_check.h"
-#include "tail/word_bytes.h"
+#include "line_copy.h"
+#include "special_bytes.h"
+#include "tail_text.h"
+#include "text_reader.h"
+#include "text_units.h"
+#include "utf8_check.h"
+#include "word_bytes.h"
 
 // The partial first line of a tail window: dropped.
 struct SkipSink {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "watchlist/watch_list_profile.h"
+#include "watch_list_profile.h"
 
 class CComboBox;
 
