@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "command_line.h"
 #include "command_line_token.h"
 #include "fuzz_input.h"
-#include "platform/command_line.h"
 #include "support/command_line_reference.h"
 
 namespace {

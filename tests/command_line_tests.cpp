@@ -1,5 +1,5 @@
+#include "command_line.h"
 #include "command_line_token.h"
-#include "platform/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/drop_handle.h"
+#include "drop_handle.h"
 #include "resource.h"
 #include "shared_state.h"
 #include "support/drop_events.h"

@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/icons.h"
+#include "icons.h"
 #include "resource.h"
 #include "support/temp_dir.h"
 #include "tail_app.h"

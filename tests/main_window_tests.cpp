@@ -12,7 +12,7 @@
 
 #include "about_dlg.h"
 #include "icon_position.h"
-#include "platform/icons.h"
+#include "icons.h"
 #include "platform/testing.h"
 #include "resource.h"
 #include "shared_state.h"

@@ -1,5 +1,5 @@
 // The file dialog's filter string: pairs of display text and patterns split by '|'.
-#include "platform/file_filter.h"
+#include "file_filter.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // What the file dialog lists of a folder, how it matches and resolves typed names, and the texts
 // of its columns.
-#include "platform/folder_listing.h"
+#include "folder_listing.h"
 
 #include <filesystem>
 #include <string>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/file_columns.h"
+#include "file_columns.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/view_edit.h"
 #include "support/window_test.h"
+#include "view_edit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/file_columns.h"
+#include "file_columns.h"
 
 #include "platform/path_display.h"
 

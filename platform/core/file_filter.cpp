@@ -1,4 +1,4 @@
-#include "platform/file_filter.h"
+#include "file_filter.h"
 
 namespace {
 

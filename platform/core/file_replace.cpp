@@ -1,4 +1,4 @@
-#include "platform/file_replace.h"
+#include "file_replace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "platform/ini_text.h"
+#include "ini_text.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,4 +1,4 @@
-#include "platform/line_change.h"
+#include "line_change.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/text_converter.h"
+#include "text_converter.h"
 
 namespace {
 

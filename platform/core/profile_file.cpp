@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_replace.h"
-#include "platform/ini_text.h"
+#include "file_replace.h"
+#include "ini_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/text_converter.h"
+#include "text_converter.h"
 
 std::string SystemErrorText(int error) {
   const std::string_view text = std::strerror(error);

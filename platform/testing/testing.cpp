@@ -8,10 +8,10 @@
 #include <thread>
 #include <utility>
 
-#include "platform/process_command_line.h"
-#include "platform/socket_probe.h"
 #include "platform/system.h"
 #include "platform/winapp.h"
+#include "process_command_line.h"
+#include "socket_probe.h"
 
 namespace {
 std::function<void(DWORD)> g_sleepObserver;

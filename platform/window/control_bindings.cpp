@@ -1,7 +1,7 @@
-#include "platform/control_bindings.h"
+#include "control_bindings.h"
 
+#include "dialog_host.h"
 #include "platform/controls.h"
-#include "platform/dialog_host.h"
 
 ControlBinding::ControlBinding(CWnd& wnd, DialogHost& host, int id, QWidget* widget)
     : WindowBinding(wnd), m_host(host), m_id(id), m_widget(widget) {

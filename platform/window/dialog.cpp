@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/dialog_host.h"
-#include "platform/modal.h"
+#include "dialog_host.h"
+#include "modal.h"
 #include "platform/winapp.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_parent(parent) {}

@@ -1,4 +1,4 @@
-#include "platform/dialog_host.h"
+#include "dialog_host.h"
 
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "platform/dialog_units.h"
-#include "platform/drop_handle.h"
-#include "platform/icons.h"
-#include "platform/qt_text.h"
+#include "dialog_units.h"
+#include "drop_handle.h"
+#include "icons.h"
+#include "qt_text.h"
 
 namespace {
 

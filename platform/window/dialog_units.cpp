@@ -1,9 +1,9 @@
-#include "platform/dialog_units.h"
+#include "dialog_units.h"
 
 #include <QFontMetrics>
 #include <QStringList>
 
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 DialogUnits::DialogUnits(const QFont& font) {
   const QFontMetrics metrics(font);

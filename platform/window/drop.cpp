@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/drop_handle.h"
+#include "drop_handle.h"
 
 HDROP NewDropHandle(std::vector<std::string> names) { return new DropHandle{std::move(names)}; }
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/control_bindings.h"
-#include "platform/dialog_units.h"
-#include "platform/line_change.h"
-#include "platform/qt_text.h"
-#include "platform/view_edit.h"
+#include "control_bindings.h"
+#include "dialog_units.h"
+#include "line_change.h"
+#include "qt_text.h"
+#include "view_edit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/file_open_window.h"
-#include "platform/modal.h"
+#include "file_open_window.h"
+#include "modal.h"
 
 namespace {
 

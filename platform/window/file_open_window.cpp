@@ -1,4 +1,4 @@
-#include "platform/file_open_window.h"
+#include "file_open_window.h"
 
 #include <sys/stat.h>
 
@@ -17,8 +17,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform/file_columns.h"
-#include "platform/qt_text.h"
+#include "file_columns.h"
+#include "qt_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QPainter>
 
-#include "platform/icons.h"
-#include "platform/window_binding.h"
+#include "icons.h"
+#include "window_binding.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Kept apart from the icons the windows show, so that only the build's icon writer links it.
 #include "platform/icon_file.h"
 
-#include "platform/icons.h"
-#include "platform/qt_text.h"
+#include "icons.h"
 #include "platform/resources.h"
+#include "qt_text.h"
 
 BOOL AfxSaveIconImage(UINT iconId, int size, const char* pngPath) {
   const IconResource* resource = AfxFindIconResource(static_cast<int>(iconId));

@@ -1,4 +1,4 @@
-#include "platform/icons.h"
+#include "icons.h"
 
 #include <map>
 #include <memory>

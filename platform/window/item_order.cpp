@@ -1,4 +1,4 @@
-#include "platform/item_order.h"
+#include "item_order.h"
 
 #include <QByteArrayView>
 

@@ -1,10 +1,10 @@
 // The list box: single selection, items keeping the program's bytes in their data.
 #include <QListWidget>
 
-#include "platform/control_bindings.h"
-#include "platform/dialog_units.h"
-#include "platform/item_order.h"
-#include "platform/qt_text.h"
+#include "control_bindings.h"
+#include "dialog_units.h"
+#include "item_order.h"
+#include "qt_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/message_box.h"
+#include "message_box.h"
 
 #include <QMessageBox>
 
-#include "platform/modal.h"
-#include "platform/qt_text.h"
+#include "modal.h"
 #include "platform/winapp.h"
+#include "qt_text.h"
 
 int RunMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {
   QMessageBox box(OwnerWidget(owner));

@@ -1,10 +1,10 @@
-#include "platform/modal.h"
+#include "modal.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "platform/winapp.h"
-#include "platform/window_binding.h"
+#include "window_binding.h"
 
 namespace {
 std::vector<CWnd*> g_modalWindows;

@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/control_bindings.h"
-#include "platform/dialog_units.h"
-#include "platform/icons.h"
-#include "platform/qt_text.h"
+#include "control_bindings.h"
+#include "dialog_units.h"
+#include "icons.h"
+#include "qt_text.h"
 
 namespace {
 

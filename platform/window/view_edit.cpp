@@ -1,4 +1,4 @@
-#include "platform/view_edit.h"
+#include "view_edit.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -9,13 +9,13 @@
 #include <string>
 #include <system_error>
 
-#include "platform/command_line.h"
-#include "platform/icons.h"
-#include "platform/message_box.h"
-#include "platform/modal.h"
-#include "platform/process_command_line.h"
+#include "command_line.h"
+#include "icons.h"
+#include "message_box.h"
+#include "modal.h"
 #include "platform/profile_file.h"
 #include "platform/resources.h"
+#include "process_command_line.h"
 
 namespace {
 

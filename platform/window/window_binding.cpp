@@ -1,6 +1,6 @@
-#include "platform/window_binding.h"
+#include "window_binding.h"
 
-#include "platform/qt_text.h"
+#include "qt_text.h"
 
 #include <QBasicTimer>
 #include <QTimerEvent>

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "message_box.h"
 #include "platform/menu.h"
-#include "platform/message_box.h"
-#include "platform/window_binding.h"
+#include "window_binding.h"
 
 CWnd::CWnd() = default;
 

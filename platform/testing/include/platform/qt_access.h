@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "platform/window_binding.h"
+#include "window_binding.h"
 
 inline QWidget* AfxWidgetOf(const CWnd* wnd) {
   WindowBinding* binding = WindowBinding::Of(wnd);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_open_window.h"
+#include "file_open_window.h"
 
 class QWidget;
 

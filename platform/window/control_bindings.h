@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/resources.h"
-#include "platform/window_binding.h"
+#include "window_binding.h"
 
 class DialogHost;
 class DialogUnits;

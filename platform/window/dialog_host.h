@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "platform/control_bindings.h"
+#include "control_bindings.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 

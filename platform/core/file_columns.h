@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/folder_listing.h"
+#include "folder_listing.h"
 
 // In whole kilobytes, rounded up as file lists show them: "0 KB", "1 KB", "1,234 KB".
 std::string FileSizeText(std::uint64_t size);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_filter.h"
-#include "platform/folder_listing.h"
+#include "file_filter.h"
+#include "folder_listing.h"
 
 class QComboBox;
 class QLineEdit;
