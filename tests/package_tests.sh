@@ -48,8 +48,13 @@ installs_and_removes() {
 usr/share/applications/lvane.desktop
 usr/share/doc/lvane/changelog.gz
 usr/share/doc/lvane/copyright
+usr/share/icons/hicolor/128x128/apps/lvane.png
 usr/share/icons/hicolor/16x16/apps/lvane.png
+usr/share/icons/hicolor/256x256/apps/lvane.png
 usr/share/icons/hicolor/32x32/apps/lvane.png
+usr/share/icons/hicolor/48x48/apps/lvane.png
+usr/share/icons/hicolor/64x64/apps/lvane.png
+usr/share/icons/hicolor/scalable/apps/lvane.svg
 usr/share/man/man1/lvane.1.gz
 usr/share/metainfo/example.lorvane.lvane.metainfo.xml"
   actual="$(cd "$root" && find usr -type f | LC_ALL=C sort)"
