@@ -14,7 +14,7 @@ export TMPDIR="$work"
 
 fail() { echo "$*"; exit 1; }
 
-if [ "$check" != build ]; then
+if [ "$check" != build ] && [ "$check" != build-from-a-copy ]; then
   debs=("$dir"/lvane_*.deb)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package in $dir: ${debs[*]}"
   deb="$(realpath "${debs[0]}")"  # apt reads a name as a file when it starts with /
@@ -29,8 +29,59 @@ build() {
   # scripts/package hides the test libraries from CMake; their headers are still on this machine,
   # so the compiler's lists of included headers show whether any part of the program used them.
   local used
-  used="$(grep -rlE '/(gtest|gmock|benchmark|QtTest)/' "$dir" --include='*.o.d' || true)"
+  # (Not those of the package being made from a copy of the sources meanwhile, in a folder here.)
+  used="$(grep -rlE '/(gtest|gmock|benchmark|QtTest)/' "$dir" --include='*.o.d' --exclude-dir='build-from-a-copy.*' || true)"
   [ -z "$used" ] || fail "built with a test library's headers: $used"
+}
+
+# The package again, made by scripts/package from a copy of the sources at another path, later,
+# in a build folder of its own that starts empty. Only the package is kept, in
+# PACKAGE_DIR/from-a-copy, for the "reproducible" check.
+build_from_a_copy() {
+  local sources="$here/.." copy="$work/elsewhere/lorvane" kept="$dir/from-a-copy"
+  rm -rf "$kept"
+  mkdir -p "$copy" "$kept"
+  # The checkout's files as they are now, committed or not, less those git ignores (and those
+  # deleted but not yet committed as deleted).
+  (cd "$sources" && git ls-files -z --cached --others --exclude-standard |
+    tar --null --ignore-failed-read -T - -cf - 2>/dev/null) | tar -C "$copy" -xf -
+  "$copy/scripts/package" "$copy/build-package"
+  mv "$copy"/build-package/lvane_*.deb "$kept/"
+}
+
+# Both packages have the same bytes; every time stamp in them, of the ar members, of the files in
+# the two tar archives and of the gzip streams, is the date of the changelog's latest entry,
+# whenever they were made, and every owner is root.
+reproducible() {
+  local again=("$dir"/from-a-copy/lvane_*.deb)
+  [ -f "${again[0]}" ] || fail "no package made from a copy of the sources in $dir/from-a-copy"
+  local epoch
+  epoch="$(dpkg-parsechangelog -l "$here/../packaging/changelog" -S Timestamp)"
+  local members entries
+  members="$(TZ=UTC0 ar tv "$deb")"
+  echo "$members"
+  local stamp
+  stamp="$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')"
+  grep -v " 0/0 .* $stamp " <<<"$members" && fail "ar members not owned by root or not dated $stamp"
+  entries="$(dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC0 tar -tv --full-time;
+    dpkg-deb --fsys-tarfile "$deb" | TZ=UTC0 tar -tv --full-time)"
+  stamp="$(TZ=UTC0 date -d "@$epoch" '+%F %T')"
+  grep -v " root/root .* $stamp " <<<"$entries" && fail "files not owned by root or not dated $stamp"
+  local member header_time
+  for member in $(ar t "$deb" | grep '\.gz$'); do
+    # A gzip header's time: bytes 4 to 7, little-endian; 0 is none.
+    ar p "$deb" "$member" >"$work/$member"
+    header_time="$(od -An -tu4 -j4 -N4 "$work/$member" | tr -d ' ')"
+    [ "$header_time" = 0 ] || [ "$header_time" = "$epoch" ] || fail "$member has the gzip time $header_time"
+  done
+
+  if ! cmp "$deb" "${again[0]}"; then
+    dpkg-deb -R "$deb" "$work/first"
+    dpkg-deb -R "${again[0]}" "$work/again"
+    local differences
+    differences="$(diff -r "$work/first" "$work/again" || true)"
+    fail "the package made from a copy differs: ${differences:-the same files, in archives that differ}"
+  fi
 }
 
 installs_and_removes() {
@@ -69,8 +120,14 @@ depends() {
   depends="$(dpkg-deb -f "$deb" Depends)"
   echo "Depends: $depends"
   names="$(sed 's/ ([^)]*)//g; s/, */\n/g' <<<"$depends")"
-  for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-noto-cjk; do
+  # A Japanese font: Noto CJK, or whichever the machine has already.
+  for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 "fonts-noto-cjk | fonts-japanese-gothic"; do
     grep -Fxq "$needed" <<<"$names" || fail "no dependency on $needed"
+  done
+  local recommends
+  recommends="$(dpkg-deb -f "$deb" Recommends)"
+  for wanted in qt6-translations-l10n qt6-wayland; do
+    sed 's/, */\n/g' <<<"$recommends" | grep -Fxq "$wanted" || fail "does not recommend $wanted: $recommends"
   done
   if grep -Eq 'gtest|gmock|benchmark|libqt6test|libasan|libubsan' <<<"$names"; then
     fail "depends on a test or sanitizer library"
@@ -123,6 +180,8 @@ starts_on_a_file() {
 
 case "$check" in
   build) build ;;
+  build-from-a-copy) build_from_a_copy ;;
+  reproducible) reproducible ;;
   installs-and-removes) installs_and_removes ;;
   depends) depends ;;
   lintian) lintian_clean ;;
