@@ -1,9 +1,11 @@
 // `cmake --install` of the built tree into a fresh DESTDIR: the program, its desktop entry as the
 // desktop's validator and launchers read it, the icon theme's pictures, which must be the images
 // the program's windows show, and the manual page, metainfo and documents beside them.
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -120,8 +122,8 @@ TEST_F(Install, DesktopEntryPassesTheValidatorWithoutErrorsOrWarnings) {
   const std::string entry = Installed("share/applications/lvane.desktop");
   const CommandResult check = RunCommand("desktop-file-validate " + Quoted(entry));
   ASSERT_EQ(check.status, 0) << check.output << " (desktop-file-validate comes with desktop-file-utils)";
-  EXPECT_THAT(check.output, Not(HasSubstr("error:")));
-  EXPECT_THAT(check.output, Not(HasSubstr("warning:")));
+  // Not even a hint, such as one for a category that wants another beside it.
+  EXPECT_EQ(check.output, "");
 }
 
 TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
@@ -137,11 +139,53 @@ TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
   EXPECT_TRUE(fs::is_regular_file(Installed("bin/" + keys["Exec"].substr(0, keys["Exec"].find(' ')))));
   EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/plain"));
   EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/x-log"));
-  EXPECT_THAT(ListOf(keys["Categories"]), Contains("Utility"));
+  EXPECT_THAT(ListOf(keys["Categories"]), Contains("System"));
+  EXPECT_THAT(ListOf(keys["Categories"]), Contains("Monitor"));
   EXPECT_EQ(keys["Terminal"], "false");
   EXPECT_EQ(keys["Icon"], "lvane");
   EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/64x64/apps/" + keys["Icon"] + ".png")));
   EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/scalable/apps/" + keys["Icon"] + ".svg")));
+}
+
+// What a software centre reads of the metainfo beside the desktop entry: the icon's name, the
+// categories, and the keywords by language ("" for those without one).
+struct Metainfo {
+  std::string icon;
+  std::vector<std::string> categories;
+  std::map<std::string, std::vector<std::string>> keywords;
+};
+
+Metainfo ReadMetainfo(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  Metainfo metainfo;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const std::string language = xml.attributes().value("xml:lang").toString().toStdString();
+    if (xml.name() == u"icon")
+      metainfo.icon = xml.readElementText().toStdString();
+    else if (xml.name() == u"category")
+      metainfo.categories.push_back(xml.readElementText().toStdString());
+    else if (xml.name() == u"keyword")
+      metainfo.keywords[language].push_back(xml.readElementText().toStdString());
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return metainfo;
+}
+
+// A software centre shows the desktop's icon and finds the program by the same words, in the same
+// languages, as the desktop's own menus.
+TEST_F(Install, MetainfoNamesTheIconCategoriesAndKeywordsOfTheDesktopEntry) {
+  std::map<std::string, std::string> keys = DesktopEntryKeys(ReadBytes(Installed("share/applications/lvane.desktop")));
+  const Metainfo metainfo = ReadMetainfo(Installed("share/metainfo/example.lorvane.lvane.metainfo.xml"));
+  EXPECT_EQ(metainfo.icon, keys["Icon"]);
+  EXPECT_EQ(metainfo.categories, ListOf(keys["Categories"]));
+  ASSERT_EQ(metainfo.keywords.size(), 2u) << "keywords in English and Japanese only";
+  EXPECT_EQ(metainfo.keywords.at(""), ListOf(keys["Keywords"]));
+  EXPECT_EQ(metainfo.keywords.at("ja"), ListOf(keys["Keywords[ja]"]));
+  EXPECT_THAT(metainfo.keywords.at(""), Contains("tail"));
+  EXPECT_THAT(metainfo.keywords.at("ja"), Contains("ログ"));
 }
 
 // The icon the windows carry, at one of the two sizes its images were drawn for.

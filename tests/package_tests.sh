@@ -156,7 +156,54 @@ metadata_valid() {
   local output
   output="$(desktop-file-validate "$work/root/usr/share/applications/lvane.desktop" 2>&1)" ||
     fail "desktop-file-validate: $output"
-  if grep -Eq 'error:|warning:' <<<"$output"; then fail "desktop-file-validate: $output"; fi
+  # Not even a hint.
+  [ -z "$output" ] || fail "desktop-file-validate: $output"
+}
+
+# search_installed TERM LANGUAGE: appstreamcli's search for the term once the package is
+# installed, as a user of that language would search in a software centre. appstreamcli reads
+# the installed metainfo and desktop entries from /usr/share alone, so it runs in a mount
+# namespace of its own where the package's folders stand in for those, every other source of
+# AppStream data on the machine is an empty folder, and its cache and home are here.
+search_installed() {
+  mkdir -p "$work/empty" "$work/home"
+  HOME="$work/home" XDG_CACHE_HOME="$work/home/cache" XDG_DATA_HOME="$work/home/data" LANGUAGE="$2" LC_ALL=C.UTF-8 \
+    unshare --map-root-user --mount sh -c '
+      work="$1" term="$2"
+      for dir in /usr/share/swcatalog /usr/share/app-info /var/lib/swcatalog /var/lib/app-info \
+                 /var/cache/swcatalog /var/cache/app-info /var/lib/flatpak; do
+        [ ! -d "$dir" ] || mount --bind "$work/empty" "$dir"
+      done
+      mount --bind "$work/root/usr/share/metainfo" /usr/share/metainfo &&
+        mount --bind "$work/root/usr/share/applications" /usr/share/applications &&
+        appstreamcli search --cachepath "$work/appstream-cache-$LANGUAGE" "$term"' sh "$work" "$1"
+}
+
+# What software centres make of the package: the catalogue generator's rules hold (among them an
+# icon of 64 x 64 pixels at least, which it stores at 64 and 128), and a search finds the program
+# by the desktop entry's keywords, in English and in Japanese.
+software_centre() {
+  unpack
+  HOME="$work/home" XDG_CACHE_HOME="$work/home/cache" appstreamcli compose --no-net --origin lvane \
+    --result-root="$work/catalogue" --hints-dir="$work/hints" "$work/root" >"$work/compose.log" 2>&1 ||
+    fail "the catalogue generator drops the program: $(cat "$work/compose.log")"
+  local icons="$work/catalogue/usr/share/swcatalog/icons/lvane"
+  for size in 64x64 128x128; do
+    [ -f "$icons/$size/example.lorvane.lvane.png" ] || fail "no $size icon in the catalogue: $(ls -R "$icons")"
+  done
+  # The one hint allowed: the example address's top-level domain is unknown to the generator.
+  local hints
+  hints="$(grep -E '^ +- tag:' "$work/hints/lvane.hints.yaml" | grep -v 'asv-cid-maybe-not-rdns' || true)"
+  [ -z "$hints" ] || fail "the catalogue generator's hints: $hints"
+
+  local term language output
+  for term in "tail en" "log en" "tail ja" "ログ ja" "監視 ja"; do
+    read -r term language <<<"$term"
+    output="$(search_installed "$term" "$language" 2>&1)" || fail "searching $term in $language finds nothing: $output"
+    # The component's line, whatever language appstreamcli speaks.
+    grep -q ': example\.lorvane\.lvane \[desktop-application\]$' <<<"$output" ||
+      fail "searching $term in $language finds others: $output"
+  done
 }
 
 manual_renders() {
@@ -186,6 +233,7 @@ case "$check" in
   depends) depends ;;
   lintian) lintian_clean ;;
   metadata) metadata_valid ;;
+  software-centre) software_centre ;;
   manual) manual_renders ;;
   starts) starts_on_a_file ;;
   *) fail "unknown check $check" ;;
