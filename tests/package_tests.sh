@@ -55,19 +55,15 @@ build_from_a_copy() {
 reproducible() {
   local again=("$dir"/from-a-copy/lvane_*.deb)
   [ -f "${again[0]}" ] || fail "no package made from a copy of the sources in $dir/from-a-copy"
-  local epoch
+  local epoch stamp entries member header_time
   epoch="$(dpkg-parsechangelog -l "$here/../packaging/changelog" -S Timestamp)"
-  local members entries
-  members="$(TZ=UTC0 ar tv "$deb")"
-  echo "$members"
-  local stamp
+  # Lines that are not as they should be are shown before the verdict.
   stamp="$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')"
-  grep -v " 0/0 .* $stamp " <<<"$members" && fail "ar members not owned by root or not dated $stamp"
+  TZ=UTC0 ar tv "$deb" | grep -v " 0/0 .* $stamp " && fail "ar members not owned by root or not dated $stamp"
+  stamp="$(TZ=UTC0 date -d "@$epoch" '+%F %T')"
   entries="$(dpkg-deb --ctrl-tarfile "$deb" | TZ=UTC0 tar -tv --full-time;
     dpkg-deb --fsys-tarfile "$deb" | TZ=UTC0 tar -tv --full-time)"
-  stamp="$(TZ=UTC0 date -d "@$epoch" '+%F %T')"
   grep -v " root/root .* $stamp " <<<"$entries" && fail "files not owned by root or not dated $stamp"
-  local member header_time
   for member in $(ar t "$deb" | grep '\.gz$'); do
     # A gzip header's time: bytes 4 to 7, little-endian; 0 is none.
     ar p "$deb" "$member" >"$work/$member"

@@ -60,6 +60,8 @@ BOOL AfxSaveIconImage(UINT iconId, int size, const char* pngPath) {
   if (!resource || size <= 0) return FALSE;
   const IconImage* image = ImageDividing(*resource, size);
   if (!image) return FALSE;
+  // Qt's PNG writer puts no time and no text into the file (checked on Qt 6.4.2), so the same
+  // image gives the same bytes and the package stays reproducible.
   return Enlarged(ImageOf(*image), size / image->width).save(FromPath(pngPath), "PNG") ? TRUE : FALSE;
 }
 
