@@ -1,7 +1,11 @@
 // `cmake --install` of the built tree into a fresh DESTDIR: the program, its desktop entry as the
 // desktop's validator and launchers read it, the icon theme's pictures, which must be the images
 // the program's windows show, and the manual page, metainfo and documents beside them.
+#include <QFile>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,9 +97,9 @@ TEST_F(Install, PutsTheProgramAndItsFilesBelowThePrefixInsideDestdir) {
   ASSERT_TRUE(fs::is_regular_file(program));
   EXPECT_NE(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::none);
   for (const char* file : {"share/applications/lvane.desktop", "share/icons/hicolor/16x16/apps/lvane.png",
-                           "share/icons/hicolor/32x32/apps/lvane.png", "share/man/man1/lvane.1.gz",
-                           "share/metainfo/example.lorvane.lvane.metainfo.xml", "share/doc/lvane/copyright",
-                           "share/doc/lvane/changelog.gz"})
+                           "share/icons/hicolor/256x256/apps/lvane.png", "share/icons/hicolor/scalable/apps/lvane.svg",
+                           "share/man/man1/lvane.1.gz", "share/metainfo/example.lorvane.lvane.metainfo.xml",
+                           "share/doc/lvane/copyright", "share/doc/lvane/changelog.gz"})
     EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
 
   // Nothing lands beside the prefix.
@@ -118,8 +122,8 @@ TEST_F(Install, DesktopEntryPassesTheValidatorWithoutErrorsOrWarnings) {
   const std::string entry = Installed("share/applications/lvane.desktop");
   const CommandResult check = RunCommand("desktop-file-validate " + Quoted(entry));
   ASSERT_EQ(check.status, 0) << check.output << " (desktop-file-validate comes with desktop-file-utils)";
-  EXPECT_THAT(check.output, Not(HasSubstr("error:")));
-  EXPECT_THAT(check.output, Not(HasSubstr("warning:")));
+  // Not even a hint, such as one for a category that wants another beside it.
+  EXPECT_EQ(check.output, "");
 }
 
 TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
@@ -135,32 +139,112 @@ TEST_F(Install, DesktopEntryStartsTheProgramOnOneFileWithItsIcon) {
   EXPECT_TRUE(fs::is_regular_file(Installed("bin/" + keys["Exec"].substr(0, keys["Exec"].find(' ')))));
   EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/plain"));
   EXPECT_THAT(ListOf(keys["MimeType"]), Contains("text/x-log"));
-  EXPECT_THAT(ListOf(keys["Categories"]), Contains("Utility"));
+  EXPECT_THAT(ListOf(keys["Categories"]), Contains("System"));
+  EXPECT_THAT(ListOf(keys["Categories"]), Contains("Monitor"));
   EXPECT_EQ(keys["Terminal"], "false");
   EXPECT_EQ(keys["Icon"], "lvane");
-  for (const std::string size : {"16x16", "32x32"})
-    EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/" + size + "/apps/" + keys["Icon"] + ".png")));
+  EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/64x64/apps/" + keys["Icon"] + ".png")));
+  EXPECT_TRUE(fs::is_regular_file(Installed("share/icons/hicolor/scalable/apps/" + keys["Icon"] + ".svg")));
 }
 
-class InstalledIcon : public Install, public ::testing::WithParamInterface<int> {};
+// What a software centre reads of the metainfo beside the desktop entry: the icon's name, the
+// categories, and the keywords by language ("" for those without one).
+struct Metainfo {
+  std::string icon;
+  std::vector<std::string> categories;
+  std::map<std::string, std::vector<std::string>> keywords;
+};
 
-TEST_P(InstalledIcon, IsTheWindowIconImagePixelForPixel) {
-  const int size = GetParam();
+Metainfo ReadMetainfo(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
+  Metainfo metainfo;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const std::string language = xml.attributes().value("xml:lang").toString().toStdString();
+    if (xml.name() == u"icon")
+      metainfo.icon = xml.readElementText().toStdString();
+    else if (xml.name() == u"category")
+      metainfo.categories.push_back(xml.readElementText().toStdString());
+    else if (xml.name() == u"keyword")
+      metainfo.keywords[language].push_back(xml.readElementText().toStdString());
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  return metainfo;
+}
+
+// A software centre shows the desktop's icon and finds the program by the same words, in the same
+// languages, as the desktop's own menus.
+TEST_F(Install, MetainfoNamesTheIconCategoriesAndKeywordsOfTheDesktopEntry) {
+  std::map<std::string, std::string> keys = DesktopEntryKeys(ReadBytes(Installed("share/applications/lvane.desktop")));
+  const Metainfo metainfo = ReadMetainfo(Installed("share/metainfo/example.lorvane.lvane.metainfo.xml"));
+  EXPECT_EQ(metainfo.icon, keys["Icon"]);
+  EXPECT_EQ(metainfo.categories, ListOf(keys["Categories"]));
+  ASSERT_EQ(metainfo.keywords.size(), 2u) << "keywords in English and Japanese only";
+  EXPECT_EQ(metainfo.keywords.at(""), ListOf(keys["Keywords"]));
+  EXPECT_EQ(metainfo.keywords.at("ja"), ListOf(keys["Keywords[ja]"]));
+  EXPECT_THAT(metainfo.keywords.at(""), Contains("tail"));
+  EXPECT_THAT(metainfo.keywords.at("ja"), Contains("ログ"));
+}
+
+// The icon the windows carry, at one of the two sizes its images were drawn for.
+QImage WindowIcon(int drawnSize) {
+  const QImage shown = theApp.LoadIcon(IDR_MAINFRAME)
+                           ->icon.pixmap(QSize(drawnSize, drawnSize))
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+  EXPECT_EQ(shown.size(), QSize(drawnSize, drawnSize));
+  return shown;
+}
+
+// Every pixel of `picture` is the pixel of `drawn` it covers once `drawn` is blown up to the
+// picture's size, each of its pixels a square: the pixel art kept crisp, never smoothed.
+void ExpectBlownUp(const QImage& picture, const QImage& drawn, const std::string& name) {
+  const int factor = picture.width() / drawn.width();
+  ASSERT_EQ(picture.size(), drawn.size() * factor) << name;
+  const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < pixels.height(); ++y)
+    for (int x = 0; x < pixels.width(); ++x)
+      ASSERT_EQ(pixels.pixel(x, y), drawn.pixel(x / factor, y / factor)) << name << " at " << x << "," << y;
+}
+
+struct IconSize {
+  int size;
+  int drawnSize;  // the size of the window icon's image it is drawn from
+};
+
+class InstalledIcon : public Install, public ::testing::WithParamInterface<IconSize> {};
+
+// 16 and 32 are the window icon's own images; the larger ones are blown up from the largest image
+// whose size divides theirs.
+TEST_P(InstalledIcon, IsTheWindowIconImageBlownUpPixelForPixel) {
+  const auto [size, drawnSize] = GetParam();
   const std::string name = std::to_string(size) + "x" + std::to_string(size);
   QImage png;
-  const std::string path = Installed("share/icons/hicolor/" + name + "/apps/lvane.png");
-  ASSERT_TRUE(png.load(QString::fromStdString(path), "PNG"));
+  ASSERT_TRUE(png.load(QString::fromStdString(Installed("share/icons/hicolor/" + name + "/apps/lvane.png")), "PNG"));
   ASSERT_EQ(png.size(), QSize(size, size));
-
-  // The icon the windows carry, at the size whose image was drawn for it.
-  const QImage shown =
-      theApp.LoadIcon(IDR_MAINFRAME)->icon.pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
-  ASSERT_EQ(shown.size(), QSize(size, size));
-  png = png.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) ASSERT_EQ(png.pixel(x, y), shown.pixel(x, y)) << name << " at " << x << "," << y;
+  ExpectBlownUp(png, WindowIcon(drawnSize), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSizes, InstalledIcon, ::testing::Values(16, 32));
+INSTANTIATE_TEST_SUITE_P(EverySize, InstalledIcon,
+                         ::testing::Values(IconSize{16, 16}, IconSize{32, 32}, IconSize{48, 16}, IconSize{64, 32},
+                                           IconSize{128, 32}, IconSize{256, 32}));
+
+// The scalable icon, drawn at the size of the largest image and at eight times that, is that
+// image, as crisp at the larger size as the PNG of it.
+TEST_F(Install, ScalableIconIsTheLargestWindowIconImageAtAnySize) {
+  QSvgRenderer svg(QString::fromStdString(Installed("share/icons/hicolor/scalable/apps/lvane.svg")));
+  ASSERT_TRUE(svg.isValid());
+  EXPECT_EQ(svg.defaultSize(), QSize(32, 32));
+  for (const int size : {32, 256}) {
+    QImage drawn(size, size, QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    svg.render(&painter);
+    painter.end();
+    ExpectBlownUp(drawn, WindowIcon(32), "the SVG at " + std::to_string(size));
+  }
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
 #include <QBackingStore>
+#include <QBuffer>
 #include <QComboBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -209,6 +210,25 @@ TEST_F(ToolkitReliance, DrawingIntoAWindowsBackingStoreShowsAndOutlivesARepaintE
   EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
   EXPECT_EQ(widget.Shown({65, 65}), QColor(Qt::white));
   widget.hide();
+}
+
+// The icon theme's PNG files, and so the package they go into, are the same bytes for the same
+// image whenever they are written: Qt's PNG writer puts no time (a tIME chunk) and no text into
+// them.
+TEST_F(ToolkitReliance, PngOfAnImageIsTheSameBytesWithNoTimeOrText) {
+  QImage image(8, 8, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  image.setPixel(3, 4, qRgb(0, 128, 0));
+  const auto png = [&] {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return bytes;
+  };
+  const QByteArray first = png();
+  EXPECT_EQ(png(), first);
+  for (const char* chunk : {"tIME", "tEXt", "zTXt", "iTXt"}) EXPECT_FALSE(first.contains(chunk)) << chunk;
 }
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};
