@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "control_names.h"
 #include "dialog_units.h"
 #include "drop_handle.h"
 #include "icons.h"
@@ -113,6 +114,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
       previous = widget;
     }
   }
+  NameControls(*this, dialogTemplate.items, m_controls);
   ResetSystemMenu();
   m_drawing = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   m_drawing.fill(Qt::transparent);
