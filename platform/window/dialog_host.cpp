@@ -98,6 +98,7 @@ class PaintEventSurface : public PaintSurface {
 
 DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QWidget* owner)
     : QDialog(owner, FlagsFor(dialogTemplate)), WindowBinding(dialog), m_template(dialogTemplate) {
+  InstallDialogAccessibility();
   setFont(DialogFontFor(dialogTemplate.font));
   const DialogUnits units(font());
   SetText(dialogTemplate.caption ? dialogTemplate.caption : "");

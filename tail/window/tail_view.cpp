@@ -38,6 +38,8 @@ void CTailDlg::ShowSnapshot() {
 }
 
 void CTailDlg::DrawLamp(COLORREF color) {
+  const bool reading = color == kLampReading;
+  SetAccessibleStatus(&kLampRect, reading ? kLampReadingName : kLampIdleName, reading);
   CDC* dc = GetDC();
   if (!dc) return;
   dc->FillSolidRect(&kLampRect, color);
