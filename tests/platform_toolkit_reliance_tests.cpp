@@ -2,8 +2,10 @@
 // checked on Qt 6.4.2. Each test pins one such behaviour where it is used, so that a Qt that
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QBackingStore>
 #include <QComboBox>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -209,6 +211,27 @@ TEST_F(ToolkitReliance, DrawingIntoAWindowsBackingStoreShowsAndOutlivesARepaintE
   EXPECT_EQ(widget.Shown({15, 15}), QColor(Qt::red));
   EXPECT_EQ(widget.Shown({65, 65}), QColor(Qt::white));
   widget.hide();
+}
+
+// NameControls names a combo box through a label never shown: the toolkit gives an editable
+// combo box its text as its accessible name here, its own name only while the text is empty, and
+// reports every sibling label whose buddy it is as labelling it, a hidden one too.
+TEST_F(ToolkitReliance, ComboBoxIsNamedByItsTextAndLabelledByAHiddenBuddyLabel) {
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  combo->setEditable(true);
+  combo->setAccessibleName(QStringLiteral("own name"));
+  auto* label = new QLabel(QStringLiteral("label"), &window);
+  label->hide();
+  label->setBuddy(combo);
+  combo->setEditText(QStringLiteral("chosen"));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("chosen"));
+  combo->clearEditText();
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("own name"));
+  const auto labels = accessible->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("label"));
 }
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};

@@ -64,7 +64,9 @@ void NameControls(QWidget& dialog, std::span<const DialogItemTemplate> items,
     } else if (item.accessibleName) {
       widget.setAccessibleName(FromAnsi(item.accessibleName));
       // A combo box's accessible name is its text here; a screen reader names it by the label
-      // tied to it, so its own name goes into a label that is never shown.
+      // tied to it, so its own name goes into a label that is never shown. That the toolkit
+      // reports a hidden buddy label as labelling it is no API (checked on Qt 6.4.2; pinned by
+      // ToolkitReliance.ComboBoxIsNamedByItsTextAndLabelledByAHiddenBuddyLabel).
       if (qobject_cast<QComboBox*>(&widget)) {
         auto* unseen = new QLabel(&dialog);
         unseen->setText(FromAnsi(item.accessibleName));
