@@ -22,7 +22,8 @@ QAccessibleInterface* AccessibleOf(CWnd& wnd) { return QAccessible::queryAccessi
 // The names of the objects that label this one.
 std::vector<QString> LabelsOf(QAccessibleInterface* object) {
   std::vector<QString> labels;
-  for (const auto& [label, relation] : object->relations(QAccessible::Label)) labels.push_back(label->text(QAccessible::Name));
+  for (const auto& [label, relation] : object->relations(QAccessible::Label))
+    labels.push_back(label->text(QAccessible::Name));
   return labels;
 }
 
