@@ -1,7 +1,6 @@
 #include "drawn_status.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 #include <QWidget>
 
 #include "dialog_host.h"
@@ -9,43 +8,42 @@
 
 namespace {
 
+// Lives no longer than its status, which deletes it, and so than the window.
 class StatusAccessible : public QAccessibleInterface {
  public:
-  explicit StatusAccessible(DrawnStatus& status) : m_status(status), m_window(&status.Window()) {}
+  explicit StatusAccessible(const DrawnStatus& status) : m_status(status) {}
 
-  bool isValid() const override { return !m_window.isNull(); }
+  bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+  QWindow* window() const override { return Window().windowHandle(); }
   QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override {
     return {};
   }
   QAccessibleInterface* focusChild() const override { return nullptr; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QAccessibleInterface* parent() const override {
-    return m_window ? QAccessible::queryAccessibleInterface(m_window.data()) : nullptr;
-  }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(&Window()); }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QString text(QAccessible::Text kind) const override {
-    return isValid() && kind == QAccessible::Name ? m_status.Name() : QString();
+    return kind == QAccessible::Name ? m_status.Name() : QString();
   }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
-    if (!m_window || !m_window->isVisible()) return {};
-    return QRect(m_window->mapToGlobal(m_status.Area().topLeft()), m_status.Area().size());
+    if (!Window().isVisible()) return {};
+    return QRect(Window().mapToGlobal(m_status.Area().topLeft()), m_status.Area().size());
   }
   QAccessible::Role role() const override { return QAccessible::StaticText; }
   QAccessible::State state() const override {
     QAccessible::State state;
-    state.busy = isValid() && m_status.Busy();
-    state.invisible = !m_window || !m_window->isVisible();
+    state.busy = m_status.Busy();
+    state.invisible = !Window().isVisible();
     return state;
   }
 
  private:
-  DrawnStatus& m_status;
-  QPointer<QWidget> m_window;
+  QWidget& Window() const { return m_status.Window(); }
+  const DrawnStatus& m_status;
 };
 
 // The toolkit's object for a dialog, with the dialog's drawn status after its controls.
