@@ -1,7 +1,8 @@
-// The hooks of platform/testing.h. The framework's Sleep, AfxSocketInit and ScreenReaderActive sit
-// in files of their own (system.cpp, sockets.cpp, screen_reader.cpp), so that these stand in for them: a test program
-// that uses a hook links this file, and the linker then takes the definitions here and leaves the framework's two files
-// out. A program links neither this file nor anything of it.
+// The hooks of platform/testing.h. The framework's Sleep, AfxSocketInit and ScreenReaderActive
+// sit in files of their own (system.cpp, sockets.cpp, screen_reader.cpp), so that these stand in
+// for them: a test program that uses a hook links this file, and the linker then takes the
+// definitions here and leaves the framework's three files out. A program links neither this file
+// nor anything of it.
 #include "platform/testing.h"
 
 #include <chrono>

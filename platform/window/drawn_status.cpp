@@ -81,8 +81,8 @@ DrawnStatus::~DrawnStatus() {
 }
 
 void DrawnStatus::Set(const QRect& area, const QString& name, bool busy) {
-  const bool renamed = !m_set || name != m_name;
-  const bool busyChanged = m_set && busy != m_busy;
+  const bool renamed = name != m_name;
+  const bool busyChanged = busy != m_busy;
   m_set = true;
   m_area = area;
   m_name = name;
