@@ -406,6 +406,35 @@ TEST_F(Edit, SelectionPositionsCountALineBreakAsTwo) {
   });
 }
 
+TEST_F(Edit, LineStartsCountALineBreakAsTwoAndTheBottomIsScrolledToWithoutTheCaret) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    auto& view = dialog.Item<CEdit>(IDC_VIEW);
+    auto* widget = qobject_cast<QPlainTextEdit*>(dialog.Widget(IDC_VIEW));
+    std::string text = "一\r\nab\rc\r\n";
+    for (int line = 0; line < 100; ++line) text += "行\r\n";
+    view.SetWindowText(text.c_str());
+    EXPECT_EQ(view.GetLineCount(), 103);
+    EXPECT_EQ(view.LineIndex(0), 0);
+    EXPECT_EQ(view.LineIndex(1), 3);  // after "一" and its line break
+    EXPECT_EQ(view.LineIndex(2), 9);  // "ab", the lone CR and "c" stay one line
+    EXPECT_EQ(view.LineIndex(102), 3 + 6 + 100 * 3);
+    EXPECT_EQ(view.LineIndex(103), -1);
+    view.SetSel(4, 4);
+    EXPECT_EQ(view.LineIndex(), 3) << "the caret's line";
+
+    view.SendMessage(WM_VSCROLL, SB_BOTTOM);
+    QScrollBar* bar = widget->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    int start = -1;
+    int end = -1;
+    view.GetSel(&start, &end);
+    EXPECT_EQ(start, 4) << "the caret stays";
+    dialog.EndDialog(IDOK);
+  });
+}
+
 TEST_F(Edit, CaretPastTheEndSelectsNothingAndScrollCaretShowsTheEnd) {
   ProbeDialog dialog;
   RunModal(dialog, [&] {

@@ -1,5 +1,6 @@
 // The application object and modal dialogs built from templates: placement in dialog units, tab
 // order, texts and styles, keys, ending, ownership and message dispatch.
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -180,6 +181,46 @@ TEST_F(Dialog, GroupBoxLetsClicksThroughToTheButtonsItFrames) {
   RunModal(dialog, [&] {
     ClickAt(dialog.Widget(), CentreOf(dialog.Widget(IDC_OTHER)));
     EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+// A control without a text of its own is named by the nearest static text before it in template
+// order, which runs round from the end; buttons may stand between, another such control may not.
+// Without a label the template's own name serves; on a combo box through a label never shown, as
+// the toolkit names a combo box by the label tied to it. A group box describes what it frames.
+struct NamedItem {
+  int id;
+  const char* name;         // "" for none; a combo box's name is its text, while empty its own
+  const char* labelledBy;   // "" for none
+  const char* description;  // "" for none
+};
+
+const NamedItem kProbeNames[] = {
+    {IDC_SORTED_COMBO, "メモ <b>", "メモ <b>&", ""},
+    {IDC_PLAIN_COMBO, "選ぶもの", "選ぶもの", ""},
+    {IDC_SORTED_LIST, "", "", ""},
+    {IDC_PLAIN_LIST, "", "", ""},
+    {IDC_VIEW, "ビュー", "", ""},
+    {IDOK, "OK", "", ""},
+    {IDC_OTHER, "ほか", "", "枠"},
+    {IDCANCEL, "やめる", "", "枠"},
+};
+
+TEST_F(Dialog, ControlsAreNamedByTheirLabelOrTemplateAndDescribedByTheirGroupBox) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    for (const NamedItem& row : kProbeNames) {
+      SCOPED_TRACE(row.id);
+      QWidget* widget = dialog.Widget(row.id);
+      QAccessibleInterface* control = QAccessible::queryAccessibleInterface(widget);
+      EXPECT_EQ(control->text(QAccessible::Name), row.name);
+      EXPECT_EQ(control->text(QAccessible::Description), row.description);
+      QString labelledBy;
+      for (const QLabel* label : dialog.Widget()->findChildren<QLabel*>())
+        if (label->buddy() == widget) labelledBy = label->text();
+      EXPECT_EQ(labelledBy, row.labelledBy);
+    }
     dialog.EndDialog(IDOK);
   });
 }

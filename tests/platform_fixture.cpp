@@ -15,7 +15,8 @@ const DialogItemTemplate kProbeItems[] = {
     {IDOK, ControlClass::Button, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 180, 7, 50, 14, "OK"},
     {IDC_SORTED_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 7, 7, 80,
      60, ""},
-    {IDC_PLAIN_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 90, 7, 80, 60, ""},
+    {IDC_PLAIN_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, 0, 90, 7, 80, 60, "", 0,
+     "選ぶもの"},
     {IDC_SORTED_LIST, ControlClass::ListBox, kChild | LBS_SORT | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 7,
      25, 80, 40, ""},
     {IDC_PLAIN_LIST, ControlClass::ListBox, kChild | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 90, 25, 80,
@@ -23,7 +24,7 @@ const DialogItemTemplate kProbeItems[] = {
     {IDC_VIEW, ControlClass::Edit,
      kChild | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL |
          WS_HSCROLL | WS_TABSTOP,
-     WS_EX_LEFTSCROLLBAR, 7, 70, 163, 60, ""},
+     WS_EX_LEFTSCROLLBAR, 7, 70, 163, 60, "", 0, "ビュー"},
     {IDC_OTHER, ControlClass::Button, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 180, 40, 50, 14, "ほか"},
     {IDCANCEL, ControlClass::Button, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 180, 58, 50, 14, "やめる"},
     {IDC_FRAME, ControlClass::Button, kChild | BS_GROUPBOX, 0, 175, 30, 60, 48, "枠"},

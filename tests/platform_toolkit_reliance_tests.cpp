@@ -2,9 +2,11 @@
 // checked on Qt 6.4.2. Each test pins one such behaviour where it is used, so that a Qt that
 // changes it fails here, by name, and not only in a test of the behaviour built on it.
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QBackingStore>
 #include <QBuffer>
 #include <QComboBox>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -229,6 +231,27 @@ TEST_F(ToolkitReliance, PngOfAnImageIsTheSameBytesWithNoTimeOrText) {
   const QByteArray first = png();
   EXPECT_EQ(png(), first);
   for (const char* chunk : {"tIME", "tEXt", "zTXt", "iTXt"}) EXPECT_FALSE(first.contains(chunk)) << chunk;
+}
+
+// NameControls names a combo box through a label never shown: the toolkit gives an editable
+// combo box its text as its accessible name here, its own name only while the text is empty, and
+// reports every sibling label whose buddy it is as labelling it, a hidden one too.
+TEST_F(ToolkitReliance, ComboBoxIsNamedByItsTextAndLabelledByAHiddenBuddyLabel) {
+  QWidget window;
+  auto* combo = new QComboBox(&window);
+  combo->setEditable(true);
+  combo->setAccessibleName(QStringLiteral("own name"));
+  auto* label = new QLabel(QStringLiteral("label"), &window);
+  label->hide();
+  label->setBuddy(combo);
+  combo->setEditText(QStringLiteral("chosen"));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("chosen"));
+  combo->clearEditText();
+  EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("own name"));
+  const auto labels = accessible->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("label"));
 }
 
 class WindowMenuText : public ToolkitReliance, public ::testing::WithParamInterface<const char*> {};

@@ -50,3 +50,7 @@ void CEdit::GetSel(int* start, int* end) {
 }
 
 void CEdit::ScrollCaret() { SendMessage(EM_SCROLLCARET); }
+
+int CEdit::GetLineCount() { return static_cast<int>(SendMessage(EM_GETLINECOUNT)); }
+
+int CEdit::LineIndex(int line) { return static_cast<int>(SendMessage(EM_LINEINDEX, Index(line))); }

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "control_names.h"
 #include "dialog_units.h"
 #include "drop_handle.h"
 #include "icons.h"
@@ -97,6 +98,7 @@ class PaintEventSurface : public PaintSurface {
 
 DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QWidget* owner)
     : QDialog(owner, FlagsFor(dialogTemplate)), WindowBinding(dialog), m_template(dialogTemplate) {
+  InstallDialogAccessibility();
   setFont(DialogFontFor(dialogTemplate.font));
   const DialogUnits units(font());
   SetText(dialogTemplate.caption ? dialogTemplate.caption : "");
@@ -113,6 +115,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
       previous = widget;
     }
   }
+  NameControls(*this, dialogTemplate.items, m_controls);
   ResetSystemMenu();
   m_drawing = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   m_drawing.fill(Qt::transparent);

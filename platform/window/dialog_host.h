@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control_bindings.h"
+#include "drawn_status.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 
@@ -33,6 +34,10 @@ class DialogHost : public QDialog, public WindowBinding {
   bool Ending() const { return m_ending; }
 
   void Invalidate(const QRect* area) override;
+  void SetAccessibleStatus(const QRect& area, const QString& name, bool busy) override {
+    m_status.Set(area, name, busy);
+  }
+  DrawnStatus& Status() { return m_status; }
 
   // Puts what was drawn into the client surface inside `area` on the screen.
   void ShowDrawing(const QRect& area);
@@ -67,4 +72,5 @@ class DialogHost : public QDialog, public WindowBinding {
   QRegion m_drawn;  // where the drawing layer holds something
   bool m_inPaintEvent = false;
   bool m_ending = false;
+  DrawnStatus m_status{*this};
 };

@@ -12,6 +12,7 @@
 #include "dialog_units.h"
 #include "line_change.h"
 #include "qt_text.h"
+#include "screen_reader.h"
 #include "view_edit.h"
 
 namespace {
@@ -42,6 +43,11 @@ class EditBinding : public ControlBinding {
       case EM_SETSEL: SetSel(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
       case EM_GETSEL: GetSel(reinterpret_cast<int*>(wParam), reinterpret_cast<int*>(lParam)); return 0;
       case EM_SCROLLCARET: m_edit->ensureCursorVisible(); return 0;
+      case EM_GETLINECOUNT: return m_edit->document()->blockCount();
+      case EM_LINEINDEX: return LineIndex(static_cast<int>(wParam));
+      case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_BOTTOM) m_edit->verticalScrollBar()->setValue(m_edit->verticalScrollBar()->maximum());
+        return 0;
       default: return 0;
     }
   }
@@ -123,10 +129,12 @@ class EditBinding : public ControlBinding {
   // A new document is shown from its start with the caret there, its scroll ranges worked out
   // from the layouts of its last lines, as a view is shown at its end. If a kept line's layout
   // could make the ranges differ (a line wider than the view, or one shown on several lines),
-  // every layout is dropped before the ranges are worked out anew.
+  // every layout is dropped before the ranges are worked out anew. While assistive technology
+  // follows the view the caret stays where the change left it: a screen reader would hear it
+  // jump to the start and back at every change.
   void LeaveAsReplaced() {
     QTextDocument* document = m_edit->document();
-    m_edit->setTextCursor(QTextCursor(document));
+    if (!ScreenReaderActive()) m_edit->setTextCursor(QTextCursor(document));
     m_edit->verticalScrollBar()->setValue(0);
     m_edit->horizontalScrollBar()->setValue(0);
     const bool staleLayouts = document->documentLayout()->documentSize().width() > m_edit->viewport()->width() ||
@@ -166,6 +174,13 @@ class EditBinding : public ControlBinding {
       cursor.setPosition(caret, QTextCursor::KeepAnchor);
     }
     m_edit->setTextCursor(cursor);
+  }
+
+  // EM_LINEINDEX: where line `line` starts in the program's terms; -1 for the caret's line.
+  int LineIndex(int line) const {
+    const QTextDocument* document = m_edit->document();
+    const QTextBlock block = line < 0 ? m_edit->textCursor().block() : document->findBlockByNumber(line);
+    return block.isValid() ? ProgramPosition(block.position()) : -1;
   }
 
   void GetSel(int* start, int* end) const {

@@ -40,6 +40,8 @@ class WindowBinding {
   virtual void AcceptDrops(BOOL accept);
   // Asks for a paint of area (nullptr: all of the window) from the loop.
   virtual void Invalidate(const QRect* area);
+  // What the window draws itself at area, told to assistive technology; only dialogs have one.
+  virtual void SetAccessibleStatus(const QRect&, const QString&, bool) {}
 
   // Device contexts; a top-level window supplies them for itself and its children.
   virtual std::unique_ptr<PaintSurface> ClientSurface() { return nullptr; }

@@ -10,6 +10,7 @@
 
 #include "message_box.h"
 #include "platform/menu.h"
+#include "qt_text.h"
 #include "window_binding.h"
 
 CWnd::CWnd() = default;
@@ -111,6 +112,12 @@ CMenu* CWnd::GetSystemMenu(BOOL revert) { return m_binding ? m_binding->SystemMe
 
 void CWnd::DragAcceptFiles(BOOL accept) {
   if (m_binding) m_binding->AcceptDrops(accept);
+}
+
+void CWnd::SetAccessibleStatus(const RECT* rect, const char* name, BOOL busy) {
+  if (!m_binding || !rect) return;
+  const QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+  m_binding->SetAccessibleStatus(area, FromAnsi(name ? name : ""), busy);
 }
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {

@@ -6,3 +6,6 @@
 constexpr RECT kLampRect = {15, 17, 30, 25};  // 15 x 8 pixels, left of the file selector
 constexpr COLORREF kLampReading = RGB(255, 0, 0);
 constexpr COLORREF kLampIdle = RGB(0, 255, 0);
+// What a screen reader tells of the lamp: the file being read, or not.
+constexpr char kLampReadingName[] = "読み込み中";
+constexpr char kLampIdleName[] = "待機中";

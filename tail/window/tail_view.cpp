@@ -1,5 +1,8 @@
 // The main window's tail view: the change test and read, the view and title update, the lamp,
 // and the two handlers that run them.
+#include <algorithm>
+#include <string_view>
+
 #include "lamp.h"
 #include "resource.h"
 #include "shared_state.h"
@@ -28,16 +31,30 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
 void CTailDlg::ShowSnapshot() {
   CEdit& view = GetDlgItem<CEdit>(IDC_TEXT);
   view.SetWindowText(g_textBuf);
-  // Past the end of any snapshot the buffer can hold, so the caret lands at the end with
-  // nothing selected.
-  view.SetSel(static_cast<int>(kTextBufferBytes), static_cast<int>(kTextBufferBytes));
-  view.ScrollCaret();
+  BOOL screenReader = FALSE;
+  SystemParametersInfo(SPI_GETSCREENREADER, 0, &screenReader, 0);
+  if (screenReader) {
+    // A screen reader reads the line the caret comes to: the newest one, the last before the
+    // final line break. The view still shows the end.
+    const int lines = view.GetLineCount();
+    const bool endsWithBreak = std::string_view(g_textBuf).ends_with('\n');
+    const int newest = view.LineIndex(std::max(0, lines - (endsWithBreak ? 2 : 1)));
+    view.SetSel(newest, newest);
+    view.SendMessage(WM_VSCROLL, SB_BOTTOM);
+  } else {
+    // Past the end of any snapshot the buffer can hold, so the caret lands at the end with
+    // nothing selected.
+    view.SetSel(static_cast<int>(kTextBufferBytes), static_cast<int>(kTextBufferBytes));
+    view.ScrollCaret();
+  }
   char title[1024];
   FormatTitle(title, sizeof title, kTitlePrefix, g_lastSize, g_curFile);
   SetWindowText(title);
 }
 
 void CTailDlg::DrawLamp(COLORREF color) {
+  const bool reading = color == kLampReading;
+  SetAccessibleStatus(&kLampRect, reading ? kLampReadingName : kLampIdleName, reading);
   CDC* dc = GetDC();
   if (!dc) return;
   dc->FillSolidRect(&kLampRect, color);

@@ -7,14 +7,18 @@ namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 
+// No static text labels the selector and the text view: what a screen reader calls them.
+constexpr char kSelectorName[] = "監視するファイル";
+constexpr char kTextViewName[] = "ファイルの末尾";
+
 const DialogItemTemplate kMainDialogItems[] = {
     {IDOK, ControlClass::Button, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 510, 7, 42, 14, "おわり"},
     {IDC_FILE_COMBO, ControlClass::ComboBox, kChild | CBS_DROPDOWN | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 0, 27, 7, 358,
-     130, ""},
+     130, "", 0, kSelectorName},
     {IDC_TEXT, ControlClass::Edit,
      kChild | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN | WS_BORDER | WS_VSCROLL |
          WS_HSCROLL | WS_TABSTOP,
-     WS_EX_LEFTSCROLLBAR, 4, 27, 548, 181, ""},
+     WS_EX_LEFTSCROLLBAR, 4, 27, 548, 181, "", 0, kTextViewName},
     {IDC_MORE, ControlClass::Button, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 388, 7, 41, 14, "もっと"},
     {IDC_NEWLINE, ControlClass::Button, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 442, 10, 26, 14, "改行"},
     {IDC_TIMESTAMP, ControlClass::Button, kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 468, 10, 26, 14, "時刻"},

@@ -84,7 +84,13 @@ enum : UINT {
   EM_SETSEL = 0x0400,  // wParam: start, lParam: end, in characters; a line break counts two
   EM_GETSEL,           // wParam, lParam: int* receiving start and end
   EM_SCROLLCARET,
+  EM_GETLINECOUNT,  // the lines of the text: one more than its line breaks
+  EM_LINEINDEX,     // wParam: a line (-1: the caret's); the position where it starts, -1 past the last
 };
+
+// Scrolling a control: WM_VSCROLL with one of the SB_ codes in wParam's low word.
+constexpr UINT WM_VSCROLL = 0x0480;
+enum : UINT { SB_BOTTOM = 7 };
 
 // Where a message carries a text to fill: the caller's buffer and its size in bytes.
 struct TextBuffer {

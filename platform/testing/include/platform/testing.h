@@ -1,6 +1,6 @@
 // Hooks through which tests reach moments that no input can: the middle of a pause, a failing
-// network start-up, and another command line. They live in the test-only platform_window_testing,
-// never in a program.
+// network start-up, another command line, and a screen reader that follows the windows. They live in the test-only
+// platform_window_testing, never in a program.
 #pragma once
 
 #include <functional>
@@ -13,3 +13,5 @@ void AfxSetSleepObserverForTesting(std::function<void(DWORD)> observer);
 void AfxFailSocketStartupForTesting(bool fail);
 // Replaces the recorded command line.
 void AfxSetCommandLineForTesting(int argc, const char* const* argv);
+// Has the framework behave as when a screen reader follows its windows, until called with false.
+void AfxSetScreenReaderForTesting(bool active);

@@ -37,5 +37,7 @@ class CEdit : public CWnd {
  public:
   void SetSel(int start, int end);  // EM_SETSEL; positions past the end mean the end
   void GetSel(int* start, int* end);
-  void ScrollCaret();  // EM_SCROLLCARET
+  void ScrollCaret();            // EM_SCROLLCARET
+  int GetLineCount();            // EM_GETLINECOUNT
+  int LineIndex(int line = -1);  // EM_LINEINDEX
 };

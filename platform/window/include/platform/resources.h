@@ -17,6 +17,9 @@ struct DialogItemTemplate {
   int x, y, cx, cy;
   const char* text;  // for SS_ICON statics: unused, see iconId
   int iconId = 0;
+  // What assistive technology calls a control that shows no text of its own where no static
+  // text of the template labels it; nullptr: none.
+  const char* accessibleName = nullptr;
 };
 
 enum class FontPitch { Fixed, Variable };

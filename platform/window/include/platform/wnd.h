@@ -55,6 +55,11 @@ class CWnd {
 
   void DragAcceptFiles(BOOL accept);
 
+  // Tells assistive technology of a status the window draws itself at rect of its client area,
+  // where no control stands: its name, and whether the work it shows runs (busy). Each call
+  // replaces what the last one said.
+  void SetAccessibleStatus(const RECT* rect, const char* name, BOOL busy);
+
   // A message box owned by this window; caption nullptr means the application name.
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
