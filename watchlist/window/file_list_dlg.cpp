@@ -71,6 +71,6 @@ void CFileListDlg::SaveList() {
     if (List().GetText(i, path, sizeof path) != LB_ERR) paths.emplace_back(path);
   if (SaveWatchList(paths)) return;
   // A change that was not stored is not shown: the list shows what the file holds.
-  while (List().GetCount() > 0) List().DeleteString(0);
+  for (int i = List().GetCount() - 1; i >= 0; --i) List().DeleteString(i);
   FillList();
 }
