@@ -37,11 +37,12 @@ bool ReadGrowing(std::string& out, Fill fill) {
     if (needed < 0) return false;
     out.resize(static_cast<std::size_t>(needed));
     const ssize_t got = fill(out.data(), out.size());
-    if (got >= 0) {
+    // A buffer of size 0 asks for the size again rather than failing with ERANGE.
+    if (got >= 0 && static_cast<std::size_t>(got) <= out.size()) {
       out.resize(static_cast<std::size_t>(got));
       return true;
     }
-    if (errno != ERANGE) return false;
+    if (got < 0 && errno != ERANGE) return false;
   }
   return false;
 }
@@ -165,12 +166,12 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
     }
     char target[4096];
     const ssize_t length = readlink(DescriptorLink(fd).c_str(), target, sizeof target);
-    struct stat opened {
-    }, named{};
+    struct stat opened {};
     const bool ok = fstat(fd, &opened) == 0;
     close(fd);
     if (!ok || length <= 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
     std::string resolved(target, static_cast<std::size_t>(length));
+    struct stat named {};
     if (stat(resolved.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
       return resolved;
   }

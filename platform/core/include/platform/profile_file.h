@@ -36,14 +36,16 @@ class ProfileView {
 //
 // Writing replaces the whole file atomically (an unnamed new file beside it, fsync, link, rename)
 // under an flock() on "<path>.lock", so concurrent writers in several processes never lose each
-// other's keys and a writer killed at any moment leaves the old or the new file and no other.
+// other's keys and a writer killed at any moment leaves the old or the new file (killed between
+// naming the whole new file and its rename, also that file, which RemoveLeftovers takes away).
 // Only the key's own line changes; the new file keeps the old one's owner, group, mode, ACLs and
 // extended attributes, and where it cannot, the write fails. Nothing but a regular file is
 // opened, the lock included. A file that is a symbolic link stays one: the kernel follows its
 // links, as it does for a read, the file it leads to is the one replaced, and the lock lies
-// beside that file. A file with several hard links becomes a file of its own: rewriting it in
-// place could show another reader half a file. A lock held elsewhere is waited for a few hundred
-// milliseconds only; the write then fails, so that a stalled process never freezes the caller.
+// beside that file; a link that leads nowhere is not written through. A file with several hard
+// links becomes a file of its own: rewriting it in place could show another reader half a file.
+// A lock held elsewhere is waited for a few hundred milliseconds only; the write then fails, so
+// that a stalled process never freezes the caller.
 //
 // Not safe for concurrent use from several threads; one object per thread.
 class ProfileFile {
@@ -73,10 +75,11 @@ class ProfileFile {
   bool WriteStrings(std::string_view section, std::span<const std::pair<std::string, std::string>> entries);
 
   // One read-modify-write: under the lock, edit is given section as the file holds it and gives
-  // the entries to write into it, all in one replacement as WriteStrings makes it, or none. Whatever
-  // edit decides comes from that image alone, so no other writer's change is lost. False, with
-  // nothing written, when the file cannot be read or written or the lock not taken (edit is then
-  // not called) or an entry cannot be stored; true when edit gives no entries.
+  // the entries to write into it, all in one replacement as WriteStrings makes it, or none.
+  // Whatever edit decides comes from that image alone, so no other writer's change is lost.
+  // False, with nothing written, when the lock is not taken or the file cannot be read (edit is
+  // not called then), when an entry cannot be stored or the file cannot be written; true when
+  // edit gives no entries.
   bool Update(std::string_view section, const std::function<ProfileEntries(const ProfileView&)>& edit);
 
   // Removes the new file of a write killed just before it took the file's place, once, at the
