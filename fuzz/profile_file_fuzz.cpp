@@ -61,7 +61,8 @@ bool CanBeStored(const std::string& section, const std::string& key, std::string
     return !name.empty() && !HoldsBreakOrNul(name) && !IsBlank(name.front()) && !IsBlank(name.back());
   };
   return plainName(section) && section.find(']') == std::string::npos && plainName(key) &&
-         key.find('=') == std::string::npos && key[0] != ';' && key[0] != '[' && !HoldsBreakOrNul(value);
+         key.find('=') == std::string::npos && key[0] != ';' && key[0] != '[' &&
+         value.find('\n') == std::string_view::npos;
 }
 
 }  // namespace

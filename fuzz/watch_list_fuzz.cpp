@@ -1,16 +1,16 @@
 // The watch list store on any settings file, through a sequence of saves, appends, saves of the
 // current file and loads, against a plain model of its keys: each load gives what the model
 // holds and every value the store wrote reads back whole, a save loads back as its paths, a
-// write is refused exactly when a value holds a line break or NUL, and every line of the file
+// write is refused exactly when a value holds a line feed, and every line of the file
 // that no write of the store touched survives byte for byte.
 //
 // The model keeps the values the store wrote and takes every other key from a copy of the file
 // as it was, read with ProfileFile, whose own target checks its reading and writing.
 //
 // Input: the file's length (2 bytes) and bytes, then operations until the input ends: a kind
-// byte, then for a save a count byte and that many paths, for an append an entry number byte
-// and a path, for a save of the current file a path. A path is a shape byte (its text's length,
-// and the length it is padded to) and its text.
+// byte, then for a save or an append a count byte and that many paths, for a save of the current
+// file a path. A path is a shape byte (its text's length, and the length it is padded to) and its
+// text.
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -40,11 +40,11 @@ std::string Path(FuzzInput& input) {
   return path;
 }
 
-bool CanStore(std::string_view value) {
-  return value.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
+bool CanStore(std::string_view value) { return value.find('\n') == std::string_view::npos; }
 
-bool CanLoad(std::string_view value) { return value.size() <= kMaxLoadedPathBytes; }
+bool CanLoad(std::string_view value) {
+  return value.size() <= kMaxLoadedPathBytes && value.find('\0') == std::string_view::npos;
+}
 
 std::string Lowered(std::string_view name) {
   std::string lowered(name);
@@ -104,10 +104,19 @@ class Model {
     return true;
   }
 
-  bool Append(int n, const std::string& path) {
-    if (!CanStore(path)) return false;
-    Write(EntryKey(n), path);
-    Write(EntryKey(n + 1), kEndMarker);
+  bool Append(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+      if (!CanStore(path)) return false;
+    std::vector<std::string> stored = Stored();
+    int n = static_cast<int>(stored.size());
+    bool any = false;
+    for (const std::string& path : paths) {
+      if (std::ranges::find(stored, path) != stored.end()) continue;
+      Write(EntryKey(n++), path);
+      stored.push_back(path);
+      any = true;
+    }
+    if (any) Write(EntryKey(n), kEndMarker);
     return true;
   }
 
@@ -218,7 +227,6 @@ void CheckStore(const ProfileFile& settings, const Model& model) {
     FUZZ_CHECK(stored == value, key + " holds " + std::to_string(stored.size()) + " bytes, not " +
                                     std::to_string(value.size()) + ": [" + stored.substr(0, 64) + "]");
   }
-  FUZZ_CHECK(StoredEntryCount(settings) == static_cast<int>(model.Stored().size()), "the stored entry count");
   FUZZ_CHECK(StoredCurFile(settings) == model.CurFile(), "the current file '" + StoredCurFile(settings) + "'");
 }
 
@@ -249,9 +257,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 1: {
-        const int n = input.Byte() % (static_cast<int>(model.Stored().size()) + 2);
-        const std::string appended = Path(input);
-        FUZZ_CHECK(AppendWatchList(settings, n, appended) == model.Append(n, appended), "append of [" + appended + "]");
+        std::vector<std::string> appended(input.Byte() % 4);
+        for (std::string& path : appended) path = Path(input);
+        const bool expected = model.Append(appended);
+        FUZZ_CHECK(AppendWatchList(settings, appended) == expected, "append of " + Shown(appended));
         break;
       }
       case 2: {

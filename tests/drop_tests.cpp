@@ -4,17 +4,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/inotify.h>
 
 #include <gmock/gmock.h>
 
 #include "drop_handle.h"
+#include "platform/profile_file.h"
 #include "resource.h"
 #include "shared_state.h"
 #include "support/drop_events.h"
+#include "support/folder_events.h"
 #include "support/program_test.h"
 #include "support/window_title.h"
+#include "watch_list_profile.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -293,6 +301,27 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"/logs/a.log", "/" + std::string(1100, 'x'), "/logs/b.log"},
                                    {}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The whole drop is one write (so that it waits for a lock held elsewhere once, not once for each
+// name), numbered from the file as it is under the lock: entries that another instance stored
+// after this window filled its selector are kept, and the new ones follow them.
+TEST_F(DroppedFiles, ADropIsOneWriteBehindWhatTheFileHoldsThen) {
+  const std::string a = LogFile("a.log", "alpha");
+  WriteSettings("[LVANE_FILES]\nFILE000=" + a + "\nFILE001=" + kEnd + "\n");
+  const fs::path settings = SettingsPath();
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    ProfileFile other(settings);
+    ASSERT_TRUE(AppendWatchList(other, {"/other/x.log", "/other/y.log"}));
+    FolderEvents replacements(settings.parent_path(), IN_MOVED_TO);
+    EXPECT_TRUE(Drop(dialog, {m_files / "c.log", m_files / "d.log", m_files / "e.log"}).dropped);
+    EXPECT_EQ(replacements.Count(settings.filename()), 1) << "one write, which waits for the lock once";
+    End(dialog);
+  });
+  EXPECT_EQ(SettingsBytes(), "[LVANE_FILES]\nFILE000=" + a + "\nFILE001=/other/x.log\nFILE002=/other/y.log\nFILE003=" +
+                                 m_files / "c.log" + "\nFILE004=" + m_files / "d.log" +
+                                 "\nFILE005=" + m_files / "e.log" + "\nFILE006=" + kEnd + "\n");
+}
 
 TEST_F(DroppedFiles, NamesTooLongForAPathAreLeftOut) {
   const std::string a = LogFile("a.log", "alpha");

@@ -311,7 +311,8 @@ TEST_F(FileListEditor, AddRefusesANameThePathBuffersOrTheSettingsFileCannotHold)
   const Row rows[] = {
       {"1023 bytes", PathOfLength(m_files.path(), 1023), false},
       {"1024 bytes", PathOfLength(m_files.path(), 1024), true},
-      {"line break", m_files / "two\nlines.log", true},
+      {"line feed", m_files / "two\nlines.log", true},
+      {"CR, which reads back whole", m_files / "c\rr.log", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -354,6 +355,48 @@ TEST_F(FileListEditor, StoredPathTooLongForThePathBuffersIsNotListedButKeptByEve
       EXPECT_EQ(SettingsBytes(), Section({Entry(0, added), Entry(1, c), Entry(2, tooLong), Entry(3, kEnd)}));
     });
     EXPECT_EQ(Items(main), (std::vector<std::string>{added, c}));
+  });
+}
+
+// A CR inside a stored path reads back whole, so every save writes it back whole, and it can be
+// removed like any other.
+TEST_F(FileListEditor, StoredPathWithACrInsideIsSavedWholeAndCanBeRemoved) {
+  const std::string a = m_files / "a.log", cr = m_files / "c\rr.log", added = m_files / "b.log";
+  WriteSettings(Section({Entry(0, a), Entry(1, cr), Entry(2, kEnd)}));
+  WithMainWindow([&](CTailDlg& main) {
+    WithEditor(main, [&](Editor& editor) {
+      auto seen = AnswerFileDialog(added);
+      editor.Add();
+      EXPECT_EQ(SettingsBytes(), Section({Entry(0, a), Entry(1, added), Entry(2, cr), Entry(3, kEnd)}));
+      editor.ClickItem(2);
+      editor.Delete();
+      EXPECT_EQ(editor.Items(), (std::vector<std::string>{a, added}));
+      EXPECT_EQ(SettingsBytes(), Section({Entry(0, a), Entry(1, added), Entry(2, kEnd), Entry(3, kEnd)}));
+    });
+  });
+}
+
+// The list never shows a change that was not stored: after a refused save it shows what the file
+// holds, here what another instance wrote meanwhile.
+TEST_F(FileListEditor, ListShowsWhatTheFileHoldsWhenASaveIsRefused) {
+  const std::string a = m_files / "a.log", b = m_files / "b.log", c = m_files / "c.log";
+  const std::string added = m_files / "added.log";
+  WriteSettings(Section({Entry(0, a), Entry(1, b), Entry(2, kEnd)}));
+  WithMainWindow([&](CTailDlg& main) {
+    WithEditor(main, [&](Editor& editor) {
+      const std::string stored = Section({Entry(0, a), Entry(1, c), Entry(2, kEnd)});
+      WriteSettings(stored);
+      // A folder where the lock belongs is a lock that cannot be taken: every save is refused.
+      std::filesystem::create_directory(SettingsPath() + ".lock");
+      editor.ClickItem(1);
+      editor.Delete();
+      EXPECT_EQ(editor.Items(), (std::vector<std::string>{a, c}));
+      auto seen = AnswerFileDialog(added);
+      editor.Add();
+      EXPECT_TRUE(seen->opened);
+      EXPECT_EQ(editor.Items(), (std::vector<std::string>{a, c}));
+      EXPECT_EQ(SettingsBytes(), stored);
+    });
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -227,6 +229,11 @@ TEST(ProfileFileWrite, AwkwardValuesReadBackUnchanged) {
       "\x82\xa0\xe3\x81\x82\xff\x01\x7f",
       std::string(4095, 'q'),
       "C:\\Program Files\\log.txt",
+      "two\rlines",
+      "\r",
+      "\rlead",
+      "trail\r",
+      "a\0b"s,
   };
   TempDir dir;
   const std::string path = dir / "App.INI";
@@ -249,9 +256,7 @@ TEST(ProfileFileWrite, RefusesWhatCannotBeStored) {
   };
   const Row rows[] = {
       {"LF in value", "s", "k", "two\nlines"},
-      {"CR in value", "s", "k", "two\rlines"},
       {"CR LF in value", "s", "k", "a\r\n[evil]\r\n"},
-      {"NUL in value", "s", "k", "a\0b"s},
       {"equals in key", "s", "k=x", "v"},
       {"key taken for a comment", "s", ";k", "v"},
       {"key taken for a section", "s", "[k", "v"},
@@ -298,6 +303,79 @@ TEST(ProfileFileWrite, KeepsThePermissionBitsOfTheFile) {
   }
 }
 
+// An access ACL as the kernel keeps it in system.posix_acl_access: its owner, group and others
+// by the mode's bits, and one named user who may read.
+std::string AccessAcl(mode_t mode, uid_t reader) {
+  struct Entry {
+    std::uint16_t tag, permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNoId = 0xffffffff;
+  const auto bits = [mode](int shift) { return static_cast<std::uint16_t>((mode >> shift) & 7); };
+  const Entry entries[] = {{0x01, bits(6), kNoId},
+                           {0x02, 4, reader},
+                           {0x04, bits(3), kNoId},
+                           {0x10, bits(3), kNoId},
+                           {0x20, bits(0), kNoId}};
+  std::string acl(4, '\0');
+  acl[0] = 2;  // the format's version, little-endian
+  acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
+  return acl;
+}
+
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+  char value[256];
+  const ssize_t length = getxattr(path.c_str(), name, value, sizeof value);
+  if (length < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(length));
+}
+
+struct AttributeRow {
+  const char* what;
+  bool fileAcl;    // the file has an ACL of its own
+  bool folderAcl;  // the folder gives new files one by its default ACL
+};
+
+// The new file is the old one's in all but its bytes: owner and group (root writing a user's file,
+// as `sudo -E` does, leaves it the user's), mode, ACL, and extended attributes, and no others.
+TEST(ProfileFileWrite, KeepsOwnerGroupModeAclsAndExtendedAttributes) {
+  const AttributeRow rows[] = {
+      {"the file's own ACL", true, false},
+      {"no ACL, in a folder with a default ACL", false, true},
+  };
+  for (const AttributeRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string path = dir / "App.INI";
+    WriteBytes(path, "[s]\nk=old\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const auto set = [](const std::string& where, const char* name, const std::string& value) {
+      return setxattr(where.c_str(), name, value.data(), value.size(), 0) == 0;
+    };
+    if (!set(path, "user.origin", "kept") ||
+        (row.fileAcl && !set(path, "system.posix_acl_access", AccessAcl(0640, 12345))) ||
+        (row.folderAcl && !set(dir.path(), "system.posix_acl_default", AccessAcl(0750, 12345))))
+      GTEST_SKIP() << "the file system keeps no extended attributes or ACLs here";
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(path.c_str(), 12345, 23456), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    const std::optional<std::string> acl = Attribute(path, "system.posix_acl_access");
+
+    ASSERT_TRUE(ProfileFile(path).WriteString("s", "k", "new"));
+    EXPECT_EQ(ReadBytes(path), "[s]\nk=new\n");
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "a new file";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(Attribute(path, "user.origin"), "kept");
+    EXPECT_EQ(Attribute(path, "system.posix_acl_access"), acl);
+  }
+}
+
 // Links ----------------------------------------------------------------------------------------
 
 // A settings folder with the settings file in it as a link into a dotfiles folder.
@@ -339,25 +417,27 @@ TEST(ProfileFileLinks, LinkStaysALinkAndTheFileItPointsToIsReplaced) {
        }},
   };
   for (const LinkRow& row : rows) {
-    for (const bool dangling : {false, true}) {
-      SCOPED_TRACE(std::string(row.what) + (dangling ? ", dangling" : ""));
-      const LinkedSettings settings;
-      const fs::path target = row.make(settings);
-      const fs::path link = fs::read_symlink(settings.path);
-      if (!dangling) WriteBytes(target, "; mine\n[s]\nk=old\n");
+    SCOPED_TRACE(row.what);
+    const LinkedSettings settings;
+    const fs::path target = row.make(settings);
+    const fs::path link = fs::read_symlink(settings.path);
+    WriteBytes(target, "; mine\n[s]\nk=old\n");
 
-      ASSERT_TRUE(ProfileFile(settings.path).WriteString("s", "k", "new"));
-      EXPECT_TRUE(fs::is_symlink(settings.path));
-      EXPECT_EQ(fs::read_symlink(settings.path), link);
-      EXPECT_EQ(ReadBytes(target), dangling ? "[s]\nk=new\n" : "; mine\n[s]\nk=new\n");
-      EXPECT_EQ(ProfileFile(settings.path).GetString("s", "k", kDefault), "new");
-      // Lock and new file lie beside the target, so the rename never crosses file systems.
-      EXPECT_EQ(NamesIn(settings.config), std::set<std::string>{"App.INI"});
-      EXPECT_TRUE(NamesIn(settings.dotfiles).contains("App.INI.lock"));
-    }
+    ASSERT_TRUE(ProfileFile(settings.path).WriteString("s", "k", "new"));
+    EXPECT_TRUE(fs::is_symlink(settings.path));
+    EXPECT_EQ(fs::read_symlink(settings.path), link);
+    EXPECT_EQ(ReadBytes(target), "; mine\n[s]\nk=new\n");
+    EXPECT_EQ(ProfileFile(settings.path).GetString("s", "k", kDefault), "new");
+    // Lock and new file lie beside the target, so the rename never crosses file systems.
+    EXPECT_EQ(NamesIn(settings.config), std::set<std::string>{"App.INI"});
+    EXPECT_TRUE(NamesIn(settings.dotfiles).contains("App.INI.lock"));
   }
 }
 
+// The kernel follows the links for the read and the write alike: where it refuses the path, or
+// finds nothing at its end, the read gives defaults and the write is not made. A link that leads
+// nowhere is not followed by hand to create its file, which would bypass the kernel's protection
+// of links in shared folders.
 TEST(ProfileFileLinks, LinkThatLeadsNowhereFailsAndCreatesNothing) {
   const LinkRow rows[] = {
       {"loop",
@@ -370,14 +450,33 @@ TEST(ProfileFileLinks, LinkThatLeadsNowhereFailsAndCreatesNothing) {
          fs::create_symlink(s.dotfiles / "missing" / "App.INI", s.path);
          return fs::path();
        }},
+      {"dangling into an existing folder",
+       [](const LinkedSettings& s) {
+         fs::create_symlink("../dotfiles/App.INI", s.path);
+         return fs::path();
+       }},
+      {"more links than the kernel follows, to a file",
+       [](const LinkedSettings& s) {
+         WriteBytes(s.dotfiles / "App.INI", "[s]\nk=old\n");
+         fs::create_symlink("App.INI", s.dotfiles / "link0");
+         for (int n = 1; n <= 40; ++n)
+           fs::create_symlink("link" + std::to_string(n - 1), s.dotfiles / ("link" + std::to_string(n)));
+         fs::create_symlink(s.dotfiles / "link40", s.path);
+         return s.dotfiles / "App.INI";
+       }},
   };
   for (const LinkRow& row : rows) {
     SCOPED_TRACE(row.what);
     const LinkedSettings settings;
-    row.make(settings);
+    const fs::path file = row.make(settings);
+    const std::set<std::string> before = NamesIn(settings.dotfiles);
+    EXPECT_EQ(ProfileFile(settings.path).GetString("s", "k", kDefault), kDefault);
     EXPECT_FALSE(ProfileFile(settings.path).WriteString("s", "k", "new"));
     EXPECT_EQ(NamesIn(settings.config), std::set<std::string>{"App.INI"});
-    EXPECT_TRUE(NamesIn(settings.dotfiles).empty());
+    EXPECT_EQ(NamesIn(settings.dotfiles), before);
+    if (!file.empty()) {
+      EXPECT_EQ(ReadBytes(file), "[s]\nk=old\n");
+    }
   }
 }
 
@@ -450,6 +549,30 @@ TEST(ProfileFileFailure, ReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(ReadBytes(path), before);
 }
 
+// A writer that could not give the new file the old one's owner would hand the user's settings to
+// itself: it writes nothing instead.
+TEST(ProfileFileFailure, OwnerThatCannotBeKeptRefusesTheWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a file that another user owns";
+  TempDir dir;
+  const std::string path = dir / "App.INI";
+  const std::string before = "[s]\nk=old\n";
+  WriteBytes(path, before);
+  // Anyone may write the file and the folder; only the owner cannot be given away.
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chown(path.c_str(), 12345, 12345), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  const int result = RunInChild([&] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return 2;
+    return ProfileFile(path).WriteString("s", "k", "new") ? 1 : 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadBytes(path), before);
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 12345u);
+  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+}
+
 // Several processes ----------------------------------------------------------------------------
 
 // The file the killed-writer test expects: fixed text around the section, one line per key.
@@ -465,6 +588,18 @@ std::string RenderKillFile(const std::vector<int>& generations) {
     text += KillKey(i) + "=g" + std::to_string(generations[i]) + "\r\n";
   }
   return text + kKillTail;
+}
+
+// Why text is not a file RenderKillFile makes, or empty when it is one.
+std::string Torn(const std::string& text) {
+  std::vector<int> generations(kKillKeys, 0);
+  for (int i = 0; i < kKillKeys; ++i) {
+    const std::string line = KillKey(i) + "=g";
+    const std::size_t at = text.find("\n" + line);
+    if (at == std::string::npos) return "no " + KillKey(i);
+    generations[i] = std::atoi(text.c_str() + at + 1 + line.size());
+  }
+  return text == RenderKillFile(generations) ? "" : "not a whole file: " + text;
 }
 
 // Generation g writes "g<g>" into every key, in key order, alternately key by key and all in one
@@ -502,6 +637,7 @@ TEST(ProfileFileAtomicity, WriterKilledAtAnyMomentLeavesOldOrNewFile) {
   std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
   int lowest = 0;
+  int leftovers = 0;
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int ready[2];
@@ -536,11 +672,17 @@ TEST(ProfileFileAtomicity, WriterKilledAtAnyMomentLeavesOldOrNewFile) {
     ASSERT_LE(generations.front() - generations.back(), 1);
     ASSERT_GE(generations.back(), lowest);
     lowest = generations.back();
-  }
 
-  // A temporary file left by a killed writer is taken over by the next write.
-  ASSERT_TRUE(ProfileFile(path).WriteString("other", "keep", "still"));
-  EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+    // The new file is named only once whole, so the one a writer killed between naming it and
+    // the rename leaves is a whole file; the next start removes it.
+    if (fs::exists(path + ".tmp")) {
+      ++leftovers;
+      EXPECT_EQ(Torn(ReadBytes(path + ".tmp")), "");
+    }
+    ProfileFile(path).RemoveLeftovers();
+    ASSERT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+  }
+  RecordProperty("whole_leftovers", leftovers);
 }
 
 TEST(ProfileFileConcurrency, TwoProcessesWritingAtOnceLoseNoKey) {

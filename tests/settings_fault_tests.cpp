@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fifo_writer.h"
 #include "support/file_access_checks.h"
 #include "support/settings_lock.h"
 #include "support/temp_dir.h"
@@ -225,6 +226,46 @@ TEST(SettingsFault, LockFileThatIsNotARegularFileFailsTheWrite) {
     EXPECT_EQ(ReadBytes(path), "[s]\nk=old\n");
     EXPECT_EQ(NamesIn(elsewhere.path()), elsewhereBefore);
     EXPECT_EQ(NamesIn(dir.path()), (std::set<std::string>{"App.INI", "App.INI.lock"}));
+  }
+}
+
+struct FifoRow {
+  const char* what;
+  // Makes the FIFO's place at path and gives where the FIFO goes.
+  std::string (*place)(const std::string& path, const fs::path& elsewhere);
+  const char* expected;  // what the key reads as
+};
+
+// A FIFO where the settings file, the end of its links or its lock belongs, with a writer waiting
+// in its open: nothing is opened, so the writer goes on waiting; the settings read as defaults
+// (or as the file holds them) and are not written.
+TEST(SettingsFault, FifoInPlaceOfTheFileOrItsLockIsNeverOpened) {
+  const FifoRow rows[] = {
+      {"the settings file", [](const std::string& path, const fs::path&) { return path; }, kDefault},
+      {"the end of the settings file's link",
+       [](const std::string& path, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "fifo", path);
+         return (elsewhere / "fifo").string();
+       },
+       kDefault},
+      {"the lock",
+       [](const std::string& path, const fs::path&) {
+         WriteBytes(path, "[s]\nk=old\n");
+         return path + ".lock";
+       },
+       "old"},
+  };
+  for (const FifoRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir, elsewhere;
+    const std::string path = dir / "App.INI";
+    const std::string fifo = row.place(path, elsewhere.path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const WaitingWriter writer(fifo);
+    ProfileFile file(path);
+    EXPECT_EQ(file.GetString("s", "k", kDefault), row.expected);
+    EXPECT_FALSE(file.WriteString("s", "k", "new"));
+    EXPECT_FALSE(writer.LetThrough());
   }
 }
 

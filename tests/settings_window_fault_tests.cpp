@@ -1,6 +1,7 @@
 // The main window with a settings file it cannot use: too large to read, read-only, in a folder
 // that may not be written (also for root), or locked by another process. The program starts,
-// switches files from the selector and shows them, and reports none of the failed writes.
+// switches files from the selector and shows them, and reports none of the failed writes. A new
+// file that a killed writer left beside the settings file is gone after the next start.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +145,23 @@ TEST_F(SettingsWindowFaults, LockHeldByAnotherProcessNeitherFreezesTheWindowNorI
   });
   EXPECT_FALSE(rescue.get()) << "the window waited for the lock";
   EXPECT_EQ(SettingsBytes(), before) << "neither the choice nor the drop could be stored";
+}
+
+// A writer killed between naming its whole new file and the rename leaves it beside the settings
+// file; the next start removes it, though nothing is written.
+TEST_F(SettingsWindowFaults, NewFileLeftByAKilledWriteIsRemovedAtTheNextStart) {
+  const std::string listed = m_files / "listed.log";
+  WriteBytes(listed, "listed\n");
+  WriteSettings(ListOf(listed));
+  const std::string before = SettingsBytes();
+  WriteBytes(SettingsPath() + ".tmp", ListOf(m_files / "newer.log"));
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    EXPECT_EQ(Items(dialog), std::vector<std::string>{listed});
+    EXPECT_FALSE(fs::exists(SettingsPath() + ".tmp"));
+    PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
+  });
+  EXPECT_EQ(SettingsBytes(), before);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -15,15 +20,94 @@ bool IsFolder(const std::string& path) {
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+std::string DescriptorLink(int fd) {
+  char link[32];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  return link;
+}
+
+using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
+
+// Calls fill(buffer, size) with a buffer grown until what it asks for fits: the list or value
+// may grow between the call that gives the size and the call that fills it.
+template <typename Fill>
+bool ReadGrowing(std::string& out, Fill fill) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const ssize_t needed = fill(nullptr, 0);
+    if (needed < 0) return false;
+    out.resize(static_cast<std::size_t>(needed));
+    const ssize_t got = fill(out.data(), out.size());
+    // A buffer of size 0 asks for the size again rather than failing with ERANGE.
+    if (got >= 0 && static_cast<std::size_t>(got) <= out.size()) {
+      out.resize(static_cast<std::size_t>(got));
+      return true;
+    }
+    if (got < 0 && errno != ERANGE) return false;
+  }
+  return false;
+}
+
+// Every extended attribute of the file that this process may see; none on a file system that
+// has none.
+bool ReadExtendedAttributes(int fd, ExtendedAttributes& attributes) {
+  std::string names;
+  if (!ReadGrowing(names, [fd](char* buffer, std::size_t size) { return flistxattr(fd, buffer, size); }))
+    return errno == ENOTSUP;
+  for (std::size_t at = 0; at < names.size();) {
+    const std::string name = names.c_str() + at;
+    at += name.size() + 1;
+    std::string value;
+    if (!ReadGrowing(value,
+                     [&](char* buffer, std::size_t size) { return fgetxattr(fd, name.c_str(), buffer, size); })) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return false;
+    }
+    attributes.emplace_back(name, std::move(value));
+  }
+  return true;
+}
+
+bool ReadAttributes(int fd, const struct stat& status, FileAttributes& attributes) {
+  attributes.owner = status.st_uid;
+  attributes.group = status.st_gid;
+  attributes.mode = status.st_mode & 07777;
+  attributes.extended.clear();
+  return ReadExtendedAttributes(fd, attributes.extended);
+}
+
+// Gives the new file what the old one had: its owner and group, its extended attributes and
+// ACLs and none besides (a default ACL of the folder gives the new file one of its own), then
+// its mode, last, since a change of owner clears the set-id bits.
+bool GiveAttributes(int fd, const FileAttributes& keep) {
+  struct stat status {};
+  if (fstat(fd, &status) != 0) return false;
+  if ((status.st_uid != keep.owner || status.st_gid != keep.group) && fchown(fd, keep.owner, keep.group) != 0)
+    return false;
+  ExtendedAttributes inherited;
+  if (!ReadExtendedAttributes(fd, inherited)) return false;
+  auto named = [](const std::string& name) { return [&name](const auto& entry) { return entry.first == name; }; };
+  for (const auto& [name, value] : inherited) {
+    if (std::ranges::none_of(keep.extended, named(name)) && fremovexattr(fd, name.c_str()) != 0) return false;
+  }
+  for (const auto& entry : keep.extended) {
+    // The same value is not set again: a security label, say, may be there already but not be
+    // settable by the user.
+    if (std::ranges::find(inherited, entry) != inherited.end()) continue;
+    if (fsetxattr(fd, entry.first.c_str(), entry.second.data(), entry.second.size(), 0) != 0) return false;
+  }
+  return fchmod(fd, keep.mode) == 0;
+}
+
 }  // namespace
 
-ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents& contents) {
-  // O_NONBLOCK: a FIFO at the path must not hang the reader; it is refused below.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents& contents,
+                           FileAttributes* attributes) {
+  const int fd = OpenRegularFile(path.c_str(), O_RDONLY | O_NOCTTY);
   if (fd < 0) {
     return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::kMissing : ReadResult::kFailed;
   }
-  if (fstat(fd, &contents.status) != 0 || !S_ISREG(contents.status.st_mode) || contents.status.st_size > maxBytes) {
+  if (fstat(fd, &contents.status) != 0 || contents.status.st_size > maxBytes ||
+      (attributes != nullptr && !ReadAttributes(fd, contents.status, *attributes))) {
     close(fd);
     return ReadResult::kFailed;
   }
@@ -70,18 +154,26 @@ bool MakeFolders(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
-std::optional<std::string> LinkTarget(const std::string& path) {
-  constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
-  std::string current = path;
-  for (int links = 0; links <= kMaxLinks; ++links) {
+std::optional<std::string> ResolvedPath(const std::string& path) {
+  // Another writer may rename its new file over the one opened before its name is read; the name
+  // counts only while it still names the file opened.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int fd = open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) {
+      struct stat link {};
+      const bool nothingThere = errno == ENOENT && lstat(path.c_str(), &link) != 0 && errno == ENOENT;
+      return nothingThere ? std::optional(path) : std::nullopt;
+    }
     char target[4096];
-    const ssize_t length = readlink(current.c_str(), target, sizeof target);
-    // Not a link, or nothing there yet; any other error fails the write that follows.
-    if (length < 0) return current;
-    if (length == 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
-    const std::string_view next(target, static_cast<std::size_t>(length));
-    // An absolute target replaces the folder; a relative one is read inside it.
-    current = (std::filesystem::path(current).parent_path() / next).native();
+    const ssize_t length = readlink(DescriptorLink(fd).c_str(), target, sizeof target);
+    struct stat opened {};
+    const bool ok = fstat(fd, &opened) == 0;
+    close(fd);
+    if (!ok || length <= 0 || static_cast<std::size_t>(length) == sizeof target) return std::nullopt;
+    std::string resolved(target, static_cast<std::size_t>(length));
+    struct stat named {};
+    if (stat(resolved.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+      return resolved;
   }
   return std::nullopt;
 }
@@ -104,13 +196,11 @@ bool TakeLockWithin(int fd, std::chrono::milliseconds patience) {
 
 }  // namespace
 
-// O_NONBLOCK: opening a FIFO waits for a writer otherwise. O_NOFOLLOW: a link in the lock's place
-// must not make the program create or lock a file elsewhere.
+// O_NOFOLLOW: a link in the lock's place must not make the program create or lock a file elsewhere.
 ExclusiveLock::ExclusiveLock(const std::string& path, std::chrono::milliseconds patience)
-    : m_fd(open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666)) {
+    : m_fd(OpenRegularFile(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY, 0666)) {
   if (m_fd < 0) return;
-  struct stat status {};
-  if (fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode) || !TakeLockWithin(m_fd, patience)) {
+  if (!TakeLockWithin(m_fd, patience)) {
     close(m_fd);
     m_fd = -1;
   }
@@ -141,18 +231,30 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& path, std::string_view contents, std::optional<mode_t> permissions) {
+bool ReplaceFile(const std::string& path, std::string_view contents, const FileAttributes* keep) {
+  const std::string folder = FolderOf(path);
   const std::string temporary = path + ".tmp";
   unlink(temporary.c_str());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  // Unnamed until it is whole, so that a writer killed meanwhile leaves nothing behind; a file
+  // system without unnamed files gets a named one at once.
+  bool unnamed = true;
+  int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+    unnamed = false;
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  }
   if (fd < 0) return false;
-  bool ok = (!permissions || fchmod(fd, *permissions) == 0) && WriteAll(fd, contents) && fsync(fd) == 0;
+  bool ok = (keep == nullptr || GiveAttributes(fd, *keep)) && WriteAll(fd, contents) && fsync(fd) == 0;
+  ok = ok &&
+       (!unnamed || linkat(AT_FDCWD, DescriptorLink(fd).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0);
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
     unlink(temporary.c_str());
     return false;
   }
-  SyncFolder(FolderOf(path));
+  SyncFolder(folder);
   return true;
 }
+
+void RemoveTemporary(const std::string& path) { unlink((path + ".tmp").c_str()); }

@@ -105,18 +105,11 @@ std::uint64_t FoldedHash(std::string_view name) {
 
 std::uint32_t NameHash(std::string_view name) { return static_cast<std::uint32_t>(FoldedHash(name)); }
 
-// Names compare ignoring ASCII letter case.
-struct IniNameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view name) const { return static_cast<std::size_t>(FoldedHash(name)); }
-};
-
-struct IniNameEqual {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringCase(a, b); }
-};
-
 }  // namespace
+
+std::size_t IniNameHash::operator()(std::string_view name) const { return static_cast<std::size_t>(FoldedHash(name)); }
+
+bool IniNameEqual::operator()(std::string_view a, std::string_view b) const { return EqualIgnoringCase(a, b); }
 
 IniIndex::IniIndex(std::string text) : m_text(std::move(text)) {
   // Counted first, so that the vectors take no more than they hold.
@@ -178,6 +171,25 @@ std::optional<std::string_view> IniIndex::Find(std::string_view section, std::st
   return std::nullopt;
 }
 
+IniSection::IniSection(std::string_view text, std::string_view section) {
+  bool inside = false;
+  ForEachLine(text, [&](const IniLine& line) {
+    if (line.kind == LineKind::kSection) {
+      if (inside) return false;  // the block ends
+      inside = EqualIgnoringCase(line.name, section);
+    } else if (line.kind == LineKind::kKey && inside) {
+      m_values.try_emplace(line.name, line.value);  // the first line of a key wins
+    }
+    return true;
+  });
+}
+
+std::optional<std::string_view> IniSection::Find(std::string_view key) const {
+  const auto found = m_values.find(key);
+  if (found == m_values.end()) return std::nullopt;
+  return found->second;
+}
+
 namespace {
 
 bool HoldsLineBreakOrNul(std::string_view text) {
@@ -206,7 +218,9 @@ std::string_view LineEndOf(std::string_view text) {
 
 }  // namespace
 
-bool CanStoreValue(std::string_view value) { return !HoldsLineBreakOrNul(value); }
+// A line feed would end the line. A CR or NUL inside reads back as it is, and a CR at an end is
+// kept by the quotes that AppendValue adds.
+bool CanStoreValue(std::string_view value) { return value.find('\n') == std::string_view::npos; }
 
 bool CanStoreSectionName(std::string_view name) {
   return CanStoreName(name) && name.find(']') == std::string_view::npos;

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,30 @@ class IniIndex {
   std::vector<std::uint32_t> m_headers;  // where each section line begins, in the file's order
   std::vector<NamedLine> m_sections;     // section lines by name hash, then in the file's order
   std::vector<NamedLine> m_keys;         // key lines the same way
+};
+
+// Names compare ignoring ASCII case, in maps keyed by them.
+struct IniNameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+
+struct IniNameEqual {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// The keys of the first block of one section and their values, found by the rules of
+// IniIndex::Find, for an edit of that section alone: it costs memory for that block's keys only,
+// where an index costs it for every line of the file. The text must outlive it.
+class IniSection {
+ public:
+  IniSection(std::string_view text, std::string_view section);
+
+  std::optional<std::string_view> Find(std::string_view key) const;
+
+ private:
+  std::unordered_map<std::string_view, std::string_view, IniNameHash, IniNameEqual> m_values;
 };
 
 // Whether a name or value can be written so that it reads back as itself.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +27,10 @@ static_assert(kMaxFileBytes < (off_t{1} << 32), "the index keeps offsets of 32 b
 // How long a write waits for another writer's lock before it gives up as a failed write: far
 // longer than any write of ours holds it, short enough that the window goes on answering.
 constexpr auto kLockPatience = std::chrono::milliseconds(300);
+
+bool CanStoreEntry(const std::pair<std::string, std::string>& entry) {
+  return CanStoreKeyName(entry.first) && CanStoreValue(entry.second);
+}
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return home;
@@ -110,23 +115,35 @@ std::optional<std::string_view> ProfileFile::Find(std::string_view section, std:
   return m_cache->index.Find(section, key);
 }
 
+std::string ProfileView::GetWholeString(std::string_view key, std::string_view defaultValue) const {
+  return std::string(m_section->Find(key).value_or(defaultValue));
+}
+
 bool ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   const std::pair<std::string, std::string> entry(key, value);
   return WriteStrings(section, std::span(&entry, 1));
 }
 
 bool ProfileFile::WriteStrings(std::string_view section, std::span<const std::pair<std::string, std::string>> entries) {
-  // An empty path would put the lock and temporary files in the working folder.
-  if (m_path.empty() || !CanStoreSectionName(section)) return false;
-  for (const auto& [key, value] : entries) {
-    if (!CanStoreKeyName(key) || !CanStoreValue(value)) return false;
-  }
+  // Refused before anything is locked or created.
+  if (!CanStoreSectionName(section) || !std::ranges::all_of(entries, CanStoreEntry)) return false;
   if (entries.empty()) return true;
+  return Update(section, [entries](const ProfileView&) { return ProfileEntries(entries.begin(), entries.end()); });
+}
 
-  if (!MakeFolders(FolderOf(m_path))) return false;
-  // A settings file that is a link stays one: the file it points to is replaced, with the lock
+// The file the path leads to, with the folders for a new one made; nothing when the path cannot
+// be written through.
+std::optional<std::string> ProfileFile::WritableTarget() const {
+  // An empty path would put the lock and temporary files in the working folder.
+  if (m_path.empty() || !MakeFolders(FolderOf(m_path))) return std::nullopt;
+  return ResolvedPath(m_path);
+}
+
+bool ProfileFile::Update(std::string_view section, const std::function<ProfileEntries(const ProfileView&)>& edit) {
+  if (!CanStoreSectionName(section)) return false;
+  // A settings file that is a link stays one: the file it leads to is replaced, with the lock
   // and the new file beside that file, so that the rename stays on its file system.
-  const std::optional<std::string> target = LinkTarget(m_path);
+  const std::optional<std::string> target = WritableTarget();
   if (!target) return false;
   const ExclusiveLock lock(*target + ".lock", kLockPatience);
   if (!lock.held()) return false;
@@ -135,15 +152,27 @@ bool ProfileFile::WriteStrings(std::string_view section, std::span<const std::pa
   // rewrite never holds it beside the file's text and the new text.
   m_cache.reset();
   FileContents current;
-  const ReadResult read = ReadRegularFile(*target, kMaxFileBytes, current);
+  FileAttributes attributes;
+  const ReadResult read = ReadRegularFile(*target, kMaxFileBytes, current, &attributes);
+  // A file that could not be read must not be written from what it seemed to hold.
   if (read == ReadResult::kFailed) return false;
-  std::optional<mode_t> permissions;
-  if (read == ReadResult::kRead) {
-    // The rename needs only the folder to be writable; a read-only file must stay so.
-    if (access(target->c_str(), W_OK) != 0) return false;
-    permissions = current.status.st_mode & 07777;
-  }
-  return ReplaceFile(*target, WithEntries(current.text, section, entries), permissions);
+  // The rename needs only the folder to be writable; a read-only file must stay so.
+  if (read == ReadResult::kRead && access(target->c_str(), W_OK) != 0) return false;
+
+  const ProfileEntries entries = edit(ProfileView(IniSection(current.text, section)));
+  if (!std::ranges::all_of(entries, CanStoreEntry)) return false;
+  if (entries.empty()) return true;
+  return ReplaceFile(*target, WithEntries(current.text, section, entries),
+                     read == ReadResult::kRead ? &attributes : nullptr);
+}
+
+void ProfileFile::RemoveLeftovers() {
+  const std::optional<std::string> target = m_path.empty() ? std::nullopt : ResolvedPath(m_path);
+  struct stat status {};
+  // Looked for first, so that a start with nothing left over creates no lock file.
+  if (!target || lstat((*target + ".tmp").c_str(), &status) != 0) return;
+  const ExclusiveLock lock(*target + ".lock", kLockPatience);
+  if (lock.held()) RemoveTemporary(*target);
 }
 
 std::string SettingsFilePath(std::string_view appName) {

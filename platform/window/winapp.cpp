@@ -55,7 +55,10 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 ProfileFile& CWinApp::Profile() {
   const std::string path = SettingsFilePath();
-  if (!m_profile || m_profile->path() != path) m_profile = std::make_unique<ProfileFile>(path);
+  if (!m_profile || m_profile->path() != path) {
+    m_profile = std::make_unique<ProfileFile>(path);
+    m_profile->RemoveLeftovers();
+  }
   return *m_profile;
 }
 

@@ -1,5 +1,6 @@
 #include "watch_list_profile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -13,54 +14,72 @@ std::string EntryKey(int n) {
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-// The values of the entry keys in front of the end marker, whether or not they can be loaded, as
-// a read for use gives them: at most 4095 bytes each.
-std::vector<std::string> StoredValues(const ProfileFile& profile) {
+// The whole values of the entry keys in front of the end marker, whether or not they can be
+// loaded, as wholeValue(key, defaultValue) reads them: from the file, or from the section a write
+// is made from.
+template <typename WholeValue>
+std::vector<std::string> StoredValues(WholeValue wholeValue) {
   std::vector<std::string> values;
   for (int n = 0;; ++n) {
-    std::string value = profile.GetString(kWatchListSection, EntryKey(n), kEndMarker);
+    std::string value = wholeValue(EntryKey(n), kEndMarker);
     if (value == kEndMarker) return values;
     values.push_back(std::move(value));
   }
 }
 
-bool CanLoad(std::string_view value) { return value.size() <= kMaxLoadedPathBytes; }
+// A path the program's buffers hold, as the C string it passes around: a NUL would end it early
+// and name a different file.
+bool CanLoad(std::string_view value) {
+  return value.size() <= kMaxLoadedPathBytes && value.find('\0') == std::string_view::npos;
+}
 
-void AddEntry(Entries& entries, std::string value) {
+auto ReaderOf(const ProfileView& section) {
+  return [&section](const std::string& key, std::string_view defaultValue) {
+    return section.GetWholeString(key, defaultValue);
+  };
+}
+
+void AddEntry(ProfileEntries& entries, std::string value) {
   entries.emplace_back(EntryKey(static_cast<int>(entries.size())), std::move(value));
 }
 
 }  // namespace
 
 std::vector<std::string> LoadWatchList(const ProfileFile& profile) {
-  std::vector<std::string> paths = StoredValues(profile);
+  std::vector<std::string> paths = StoredValues([&profile](const std::string& key, std::string_view defaultValue) {
+    return profile.GetWholeString(kWatchListSection, key, defaultValue);
+  });
   std::erase_if(paths, [](const std::string& value) { return !CanLoad(value); });
   return paths;
 }
 
-int StoredEntryCount(const ProfileFile& profile) { return static_cast<int>(StoredValues(profile).size()); }
-
 bool SaveWatchList(ProfileFile& profile, const std::vector<std::string>& paths) {
-  Entries entries;
-  entries.reserve(paths.size() + 1);
-  for (const std::string& path : paths) AddEntry(entries, path);
-  // The entries that LoadWatchList leaves out are listed nowhere, so a save that wrote only the
-  // given paths would erase them; they go after the paths. Each is read again whole, since the
-  // read for use gives only the first 4095 bytes of a longer one.
-  const std::vector<std::string> stored = StoredValues(profile);
-  for (std::size_t n = 0; n < stored.size(); ++n) {
-    if (!CanLoad(stored[n]))
-      AddEntry(entries, profile.GetWholeString(kWatchListSection, EntryKey(static_cast<int>(n)), ""));
-  }
-  AddEntry(entries, kEndMarker);
-  return profile.WriteStrings(kWatchListSection, entries);
+  return profile.Update(kWatchListSection, [&paths](const ProfileView& stored) {
+    ProfileEntries entries;
+    for (const std::string& path : paths) AddEntry(entries, path);
+    // The entries that LoadWatchList leaves out are listed nowhere, so a save that wrote only the
+    // given paths would erase them; they go after the paths, whole.
+    for (std::string& value : StoredValues(ReaderOf(stored))) {
+      if (!CanLoad(value)) AddEntry(entries, std::move(value));
+    }
+    AddEntry(entries, kEndMarker);
+    return entries;
+  });
 }
 
-bool AppendWatchList(ProfileFile& profile, int n, std::string_view path) {
-  const Entries entries{{EntryKey(n), std::string(path)}, {EntryKey(n + 1), kEndMarker}};
-  return profile.WriteStrings(kWatchListSection, entries);
+bool AppendWatchList(ProfileFile& profile, const std::vector<std::string>& paths) {
+  return profile.Update(kWatchListSection, [&paths](const ProfileView& stored) {
+    std::vector<std::string> values = StoredValues(ReaderOf(stored));
+    int n = static_cast<int>(values.size());
+    ProfileEntries entries;
+    for (const std::string& path : paths) {
+      if (std::ranges::find(values, path) != values.end()) continue;
+      entries.emplace_back(EntryKey(n++), path);
+      values.push_back(path);
+    }
+    if (!entries.empty()) entries.emplace_back(EntryKey(n), kEndMarker);
+    return entries;
+  });
 }
 
 std::string StoredCurFile(const ProfileFile& profile) {

@@ -22,22 +22,23 @@ constexpr std::size_t kMaxLoadedPathBytes = 1023;
 // "FILE%03d": FILE000, FILE042, FILE1000.
 std::string EntryKey(int n);
 
-// The stored paths in entry-number order. A stored path longer than kMaxLoadedPathBytes is left
-// out: no buffer of the program can hold it, and cutting it would name a different file.
+// The stored paths in entry-number order. A stored path longer than kMaxLoadedPathBytes, or
+// holding a NUL, is left out: no buffer of the program can hold it as it is, and cutting it
+// would name a different file.
 std::vector<std::string> LoadWatchList(const ProfileFile& profile);
-// The number of entry keys in front of the end marker, whether or not what they hold can be
-// loaded (a stored path too long to load still counts), so that a new entry overwrites none.
-int StoredEntryCount(const ProfileFile& profile);
 
-// The writes below report whether the file was written; the program does not look, since a
-// list control shows the change until it is next filled from the file.
+// The writes below report whether the file was written. Each is one read-modify-write of the
+// file under its lock (ProfileFile::Update): what they keep and where they number come from the
+// file as it is then, so that writers in other processes lose nothing.
 
 // Writes path i under entry key i, then the stored entries that LoadWatchList leaves out, each
 // value whole (so that no save changes what the user stored), then the end marker, in one
 // replacement of the file. Keys past the end marker keep what they held.
 bool SaveWatchList(ProfileFile& profile, const std::vector<std::string>& paths);
-// Writes the path under entry key n and the end marker under n+1.
-bool AppendWatchList(ProfileFile& profile, int n, std::string_view path);
+// Writes the paths that the stored list does not hold yet under the entry keys after it (the
+// entries LoadWatchList leaves out count too, so that none is overwritten), in their order, and
+// the end marker after them, in one replacement of the file.
+bool AppendWatchList(ProfileFile& profile, const std::vector<std::string>& paths);
 
 // The stored current file; empty when none is stored or it is too long to load.
 std::string StoredCurFile(const ProfileFile& profile);

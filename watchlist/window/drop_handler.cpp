@@ -1,6 +1,8 @@
 // Files dropped onto the main window join the selector and the stored list; the last one
 // becomes the current file, shown at the next tick.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "resource.h"
 #include "shared_state.h"
@@ -13,6 +15,7 @@ void CTailDlg::OnDropFiles(HDROP drop) {
   char name[2048];
   char last[kPathBufferBytes];
   bool anyName = false;
+  std::vector<std::string> added;
   for (UINT i = 0; i < count; ++i) {
     const UINT length = DragQueryFile(drop, i, name, sizeof name);
     name[length] = '\0';
@@ -23,14 +26,15 @@ void CTailDlg::OnDropFiles(HDROP drop) {
     anyName = true;
     if (selector.FindStringExact(-1, name) == CB_ERR) {
       selector.AddString(name);
-      // Numbered after the stored list as it stands, not after the selector, which can list more
-      // (a command-line file is listed but not stored): numbering from the selector would put
-      // the entry behind the end marker, where the next load does not see it. Counting anew for
-      // each name also keeps a name that could not be stored from leaving a gap.
-      AppendWatchList(StoredEntryCount(), name);
+      added.emplace_back(name, length);
     }
   }
   DragFinish(drop);
+  // The whole drop in one write, numbered after the stored list as the file holds it under the
+  // lock, not after the selector, which can list more (a command-line file is listed but not
+  // stored) or less (another instance stored more meanwhile): numbering from the selector would
+  // put the entries behind the end marker or over another's.
+  if (!added.empty()) AppendWatchList(added);
   // A drop of nothing usable changes nothing.
   if (!anyName) return;
 

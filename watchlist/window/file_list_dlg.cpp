@@ -12,7 +12,7 @@ namespace {
 // The settings file keeps a path only as one line, and the program's path buffers hold 1023
 // bytes: a name beyond either is refused, never cut or changed into another path.
 bool CanStore(const std::string& path) {
-  return path.size() < kPathBufferBytes && path.find_first_of("\r\n") == std::string::npos;
+  return path.size() < kPathBufferBytes && path.find('\n') == std::string::npos;
 }
 
 }  // namespace
@@ -30,8 +30,12 @@ CListBox& CFileListDlg::List() { return GetDlgItem<CListBox>(IDC_FILE_LIST); }
 
 BOOL CFileListDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  for (const std::string& path : LoadWatchList()) List().AddString(path.c_str());
+  FillList();
   return TRUE;
+}
+
+void CFileListDlg::FillList() {
+  for (const std::string& path : LoadWatchList()) List().AddString(path.c_str());
 }
 
 void CFileListDlg::OnOK() {
@@ -65,5 +69,8 @@ void CFileListDlg::SaveList() {
   char path[kPathBufferBytes];
   for (int i = 0; i < List().GetCount(); ++i)
     if (List().GetText(i, path, sizeof path) != LB_ERR) paths.emplace_back(path);
-  SaveWatchList(paths);
+  if (SaveWatchList(paths)) return;
+  // A change that was not stored is not shown: the list shows what the file holds.
+  for (int i = List().GetCount() - 1; i >= 0; --i) List().DeleteString(i);
+  FillList();
 }

@@ -15,5 +15,6 @@ class CFileListDlg : public MessageMapped<CFileListDlg, CDialog> {
 
  private:
   CListBox& List();
-  void SaveList();
+  void FillList();
+  void SaveList();  // refills the list from the file when the save is refused
 };

@@ -14,11 +14,9 @@ ProfileFile& Settings() { return AfxGetApp()->Profile(); }
 
 std::vector<std::string> LoadWatchList() { return LoadWatchList(Settings()); }
 
-int StoredEntryCount() { return StoredEntryCount(Settings()); }
+bool SaveWatchList(const std::vector<std::string>& paths) { return SaveWatchList(Settings(), paths); }
 
-void SaveWatchList(const std::vector<std::string>& paths) { SaveWatchList(Settings(), paths); }
-
-void AppendWatchList(int n, const char* path) { AppendWatchList(Settings(), n, path); }
+void AppendWatchList(const std::vector<std::string>& paths) { AppendWatchList(Settings(), paths); }
 
 void RestoreCurFile(CComboBox& selector) {
   const std::string stored = StoredCurFile(Settings());

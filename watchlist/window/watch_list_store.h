@@ -10,9 +10,8 @@
 class CComboBox;
 
 std::vector<std::string> LoadWatchList();
-int StoredEntryCount();
-void SaveWatchList(const std::vector<std::string>& paths);
-void AppendWatchList(int n, const char* path);
+bool SaveWatchList(const std::vector<std::string>& paths);
+void AppendWatchList(const std::vector<std::string>& paths);
 // Selects the stored current file in the selector, if listed, and makes it the current file.
 void RestoreCurFile(CComboBox& selector);
 void SaveCurFile(const char* path);

@@ -1,0 +1,14 @@
+// Opening a path only when it names a regular file, so that a FIFO, a device or a folder in its
+// place, there from the start or swapped in between a check and the open, is never opened: a
+// FIFO's open lets its waiting writers or readers through, and a device's open may act at once.
+#pragma once
+
+#include <sys/types.h>
+
+// open(path, flags) for a regular file only: the path is first opened with O_PATH, which opens
+// nothing behind it, the kind checked with fstat(), and the very file checked is then opened with
+// flags through /proc/self/fd. Links are followed unless flags holds O_NOFOLLOW. With O_CREAT, a
+// missing file is created (O_EXCL, so nothing that is there is opened by the creation). Returns
+// the descriptor, or -1 with errno set: the open's own error, or EINVAL when the path names
+// something other than a regular file. The descriptor is close-on-exec.
+int OpenRegularFile(const char* path, int flags, mode_t mode = 0);

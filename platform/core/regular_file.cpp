@@ -1,0 +1,39 @@
+#include "platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+int OpenChecked(const char* path, int flags) {
+  const int handle = open(path, O_PATH | O_CLOEXEC | (flags & O_NOFOLLOW));
+  if (handle < 0) return -1;
+  struct stat status {};
+  int fd = -1;
+  if (fstat(handle, &status) == 0 && !S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+  } else if (S_ISREG(status.st_mode)) {
+    char proc[32];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", handle);
+    // The descriptor's link leads to the checked file itself, whatever the path names by now.
+    fd = open(proc, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_CLOEXEC);
+  }
+  const int error = errno;
+  close(handle);
+  errno = error;
+  return fd;
+}
+
+}  // namespace
+
+int OpenRegularFile(const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0) {
+    const int created = open(path, flags | O_EXCL | O_CLOEXEC, mode);
+    if (created >= 0 || errno != EEXIST) return created;
+  }
+  return OpenChecked(path, flags);
+}
