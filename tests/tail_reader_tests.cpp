@@ -322,11 +322,12 @@ TEST(TailReader, FifoIsNotOpenedAndShowsMissingText) {
   close(reader);
 }
 
-TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
-  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
-  std::string shown = Snapshot("/dev/zero");
-  EXPECT_FALSE(shown.empty());
-  EXPECT_EQ(shown, Repeat("\r\n", shown.size() / 2));
+// A device is not opened either: its open may do anything, and its bytes may never end.
+TEST(TailReader, DeviceIsNotOpenedAndShowsMissingText) {
+  for (const char* device : {"/dev/zero", "/dev/null", "/dev/tty"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(Snapshot(device), kMissingFileText);
+  }
 }
 
 // ---- Change test ----
