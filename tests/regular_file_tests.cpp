@@ -47,8 +47,13 @@ TEST(OpenRegularFile, OpensOnlyARegularFile) {
     std::string path;
     int error;  // 0: opened
   };
-  const Row rows[] = {{file, 0},        {link, 0},           {dir.path(), EISDIR}, {fifo, ENXIO},
-                      {socketPath, ENXIO}, {"/dev/null", ENXIO}, {dir / "missing", ENOENT}};
+  const Row rows[] = {{file, 0},
+                      {link, 0},
+                      {dir.path(), EISDIR},
+                      {fifo, ENXIO},
+                      {socketPath, ENXIO},
+                      {"/dev/null", ENXIO},
+                      {dir / "missing", ENOENT}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);
     const int fd = OpenRegularFile(row.path.c_str(), O_RDONLY);

@@ -23,8 +23,9 @@ ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents
 
 std::string FolderOf(const std::string& path);
 
-// Creates the folder and its missing parents, private to the user as the XDG rules ask.
-bool MakeFolders(const std::string& folder);
+// Creates the folder when it is missing, private to the user as the XDG rules ask; true when it is
+// a folder then. A missing parent is not made: a home folder that is gone is not built anew.
+bool MakeFolder(const std::string& folder);
 
 // The path of the file that path names once its symbolic links are followed, a relative link
 // read against the folder the link lies in; path itself when it is no link or names nothing yet.

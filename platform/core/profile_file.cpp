@@ -123,7 +123,7 @@ bool ProfileFile::WriteStrings(std::string_view section, std::span<const std::pa
   }
   if (entries.empty()) return true;
 
-  if (!MakeFolders(FolderOf(m_path))) return false;
+  if (!MakeFolder(FolderOf(m_path))) return false;
   // A settings file that is a link stays one: the file it points to is replaced, with the lock
   // and the new file beside that file, so that the rename stays on its file system.
   const std::optional<std::string> target = LinkTarget(m_path);
