@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,13 +39,15 @@ std::string ExecutableStem(const char* argv0) {
   return path.stem().native();
 }
 
-// A message of the toolkit's, held while it starts.
+// A message of the toolkit's, held while it starts. Its own threads (the X connection's reader)
+// may send one too.
 struct HeldMessage {
   QtMsgType type;
   std::string file, function, category;
   int line;
   QString text;
 };
+std::mutex g_heldLock;
 std::vector<HeldMessage> g_heldMessages;
 
 const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
@@ -58,6 +61,7 @@ const char* OrNull(const std::string& text) { return text.empty() ? nullptr : te
 // status 1.
 void HoldToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
+    const std::lock_guard lock(g_heldLock);
     g_heldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
                               context.category ? context.category : "", context.line, text});
     return;
@@ -74,11 +78,16 @@ void HoldToolkitMessage(QtMsgType type, const QMessageLogContext& context, const
 void StartToolkit(int& argc, char** argv) {
   const QtMessageHandler passOn = qInstallMessageHandler(HoldToolkitMessage);
   new QApplication(argc, argv);  // lives until the process ends
-  qInstallMessageHandler(passOn);
-  for (const HeldMessage& held : g_heldMessages)
-    passOn(held.type, QMessageLogContext(OrNull(held.file), held.line, OrNull(held.function), OrNull(held.category)),
-           held.text);
-  g_heldMessages = {};
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(g_heldLock);
+    qInstallMessageHandler(passOn);
+    held.swap(g_heldMessages);
+  }
+  for (const HeldMessage& message : held)
+    passOn(message.type,
+           QMessageLogContext(OrNull(message.file), message.line, OrNull(message.function), OrNull(message.category)),
+           message.text);
 }
 
 // The toolkit's own texts (window commands, buttons) in the program's language, or
