@@ -274,33 +274,34 @@ const std::string kJapaneseLine = "2026-12-18 09:00:00 [情報] 処理を開始�
 const std::string kOddCp932Lines = Encoded("ﾛｸﾞ\tログ①㈱\n", "CP932") + "\x81 x\n\x82\n\x80\xA0\xFD\n" +
                                    Encoded("改行\r\n孤立\r残り\nヌル", "CP932") + "\0"s + Encoded("ｶ後\n", "CP932") +
                                    std::string(4090, 'x') + Encoded("長い\n", "CP932");
+// A long first line whose dropped piece (from byte 5 on) ends after the first byte of 開, which
+// then begins the next piece.
+const std::string kDroppedPieceCut = std::string(4095, 'x') + "開始します\n" + kJapaneseLine;
 // EUC-JP's own: half-width katakana, a character of three bytes and one cut short by a line feed.
 const std::string kOddEucJpLines = Encoded("ﾛｸﾞ\tログ\n", "EUC-JP") + "\x8F\xB0\xA1\n\x8F\xB0\n\xA4\n";
 
 INSTANTIATE_TEST_SUITE_P(
     TailReader, SnapshotInShortReads,
-    testing::Values(
-        ShortReadCase{"AsciiLines", Repeat("first line\nplain text\n", 300)},
-        ShortReadCase{"CrLfLines", Repeat("first line\r\nplain text\r\n", 300)},
-        ShortReadCase{"Utf8Lines", Repeat(kJapaneseLine, 300)},
-        ShortReadCase{"Utf8AfterAscii", Repeat("plain text\n", 500) + Repeat(kJapaneseLine, 3)},
-        ShortReadCase{"BadByteAfterAscii", Repeat("plain text\n", 500) + "bad \xE3\x81 byte\n"},
-        // The first read of 4093 bytes ends with the bad byte: the line feed after it
-        // comes with the next one.
-        ShortReadCase{"BadByteAtTheEndOfARead",
-                      Repeat("plain text\n", 372) + "abcde\xE3\n" + Repeat("plain text\n", 300)},
-        ShortReadCase{"Cp932AfterAscii", Repeat("plain text\n", 500) + Encoded(kJapaneseLine, "CP932")},
-        ShortReadCase{"Cp932Lines", Repeat(Encoded(kJapaneseLine, "CP932") + kOddCp932Lines, 40) + "\x83",
-                      TextEncoding::Cp932},
-        ShortReadCase{"EucJpLines", Repeat(Encoded(kJapaneseLine, "EUC-JP") + kOddEucJpLines, 200),
-                      TextEncoding::EucJp},
-        ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
-        // The dropped first piece ends after the first byte of 開, which then
-        // begins the next piece.
-        ShortReadCase{"DroppedPieceEndsInsideUtf8Character", std::string(4095, 'x') + "開始します\n" + kJapaneseLine},
-        ShortReadCase{"DroppedPieceEndsInsideCp932Character",
-                      Encoded(std::string(4095, 'x') + "開始します\n" + kJapaneseLine, "CP932"), TextEncoding::Cp932},
-        ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n"s, 300)}, ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),
+    testing::Values(ShortReadCase{"AsciiLines", Repeat("first line\nplain text\n", 300)},
+                    ShortReadCase{"CrLfLines", Repeat("first line\r\nplain text\r\n", 300)},
+                    ShortReadCase{"Utf8Lines", Repeat(kJapaneseLine, 300)},
+                    ShortReadCase{"Utf8AfterAscii", Repeat("plain text\n", 500) + Repeat(kJapaneseLine, 3)},
+                    ShortReadCase{"BadByteAfterAscii", Repeat("plain text\n", 500) + "bad \xE3\x81 byte\n"},
+                    // The first read of 4093 bytes ends with the bad byte: the line feed after it
+                    // comes with the next one.
+                    ShortReadCase{"BadByteAtTheEndOfARead",
+                                  Repeat("plain text\n", 372) + "abcde\xE3\n" + Repeat("plain text\n", 300)},
+                    ShortReadCase{"Cp932AfterAscii", Repeat("plain text\n", 500) + Encoded(kJapaneseLine, "CP932")},
+                    ShortReadCase{"Cp932Lines", Repeat(Encoded(kJapaneseLine, "CP932") + kOddCp932Lines, 40) + "\x83",
+                                  TextEncoding::Cp932},
+                    ShortReadCase{"EucJpLines", Repeat(Encoded(kJapaneseLine, "EUC-JP") + kOddEucJpLines, 200),
+                                  TextEncoding::EucJp},
+                    ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
+                    ShortReadCase{"DroppedPieceCutInsideUtf8Character", kDroppedPieceCut},
+                    ShortReadCase{"DroppedPieceCutInsideCp932Character", Encoded(kDroppedPieceCut, "CP932"),
+                                  TextEncoding::Cp932},
+                    ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n"s, 300)},
+                    ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Files that are not plain files ----
