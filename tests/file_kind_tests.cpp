@@ -1,5 +1,5 @@
-// The main window following files that are not plain growing logs: a folder, a FIFO (never
-// opened), endless devices, a file it may not read, a symlink loop, and a file that is replaced,
+// The main window following files that are not plain growing logs: a folder, a FIFO and devices
+// (never opened), a file it may not read, a symlink loop, and a file that is replaced,
 // truncated, deleted or turned into a folder while it is shown. No read may block or run without
 // bound, and the window must keep answering.
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "file_status.h"
 #include "shared_state.h"
 #include "support/file_access_checks.h"
+#include "support/process_state.h"
 #include "support/program_test.h"
 #include "support/reference_snapshot.h"
 #include "support/repeat.h"
@@ -84,15 +84,6 @@ TEST_F(FileKinds, FolderShowsTheMissingFileText) {
   });
 }
 
-// True once the process sleeps, as it does blocked in a call.
-bool Sleeping(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const std::size_t afterName = line.rfind(')');
-  return afterName != std::string::npos && line.compare(afterName, 3, ") S") == 0;
-}
-
 // A FIFO is never opened: a writer waiting in its open for a reader goes on waiting, and what
 // it then queues for its reader stays there, however often the window looks.
 TEST_F(FileKinds, FifoShowsTheMissingFileTextAndIsLeftToItsWriterAndReader) {
@@ -113,7 +104,7 @@ TEST_F(FileKinds, FifoShowsTheMissingFileTextAndIsLeftToItsWriterAndReader) {
   char byte;
   ASSERT_EQ(read(ready[0], &byte, 1), 1);
   close(ready[0]);
-  ASSERT_TRUE(WaitFor([&] { return Sleeping(writer); })) << "the writer waits in its open";
+  ASSERT_TRUE(WaitFor([&] { return ProcessSleeps(writer); })) << "the writer waits in its open";
 
   int reader = -1;
   bool ended = false;
@@ -143,27 +134,13 @@ TEST_F(FileKinds, FifoShowsTheMissingFileTextAndIsLeftToItsWriterAndReader) {
   close(reader);
 }
 
-TEST_F(FileKinds, EndlessDevicesAreReadOnceABufferFull) {
-  // /dev/zero: a buffer's worth of NULs, in pieces of 4091 that show as empty lines.
-  const std::size_t zeroPieces = (kTextBufferBytes + 4090) / 4091;
-  struct Row {
-    const char* device;
-    std::function<void(const std::string&)> check;
-  };
-  const Row rows[] = {
-      {"/dev/zero", [&](const std::string& shown) { EXPECT_EQ(shown, Repeat("\r\n", zeroPieces)); }},
-      {"/dev/urandom",
-       [](const std::string& shown) {
-         EXPECT_FALSE(shown.empty());
-         EXPECT_LT(shown.size(), kTextBufferBytes);
-       }},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.device);
-    if (access(row.device, R_OK) != 0) continue;
-    Follow(row.device, [&](CTailDlg& dialog) {
-      row.check(View(dialog).GetWindowText());
-      EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, row.device));
+// A device is not opened: its open may do anything, and an endless one would never end a read.
+TEST_F(FileKinds, DevicesShowTheMissingFileText) {
+  for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+    SCOPED_TRACE(device);
+    Follow(device, [&](CTailDlg& dialog) {
+      EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
+      EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(0, device));
     });
   }
 }
@@ -248,14 +225,8 @@ TEST_P(FileChanges, NextTickShowsWhatThePathHoldsNow) {
     ASSERT_EQ(View(dialog).GetWindowText(), "first line\r\nsecond line\r\n");
     GetParam().apply(path, m_files);
     Tick(dialog);
-    const bool regular = fs::is_regular_file(path);
-    const bool missing = !fs::exists(path) || fs::is_directory(path) || fs::is_fifo(path);
-    const std::string expected = missing ? kMissing : SnapshotOf(path);
-    if (regular || missing) {
-      EXPECT_EQ(View(dialog).GetWindowText(), expected);
-    } else {
-      EXPECT_LT(View(dialog).GetWindowText().size(), kTextBufferBytes);  // a device
-    }
+    // Anything but a regular file shows as missing.
+    EXPECT_EQ(View(dialog).GetWindowText(), fs::is_regular_file(path) ? SnapshotOf(path) : kMissing);
     EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(QueryFileStatus(path.c_str()).size, path));
 
     // Afterwards a plain file again, which the next tick shows.

@@ -13,11 +13,13 @@
 #include "about_dlg.h"
 #include "icon_position.h"
 #include "icons.h"
+#include "no_display_text.h"
 #include "platform/testing.h"
 #include "resource.h"
 #include "shared_state.h"
 #include "support/dialog_pixels.h"
 #include "support/program_test.h"
+#include "support/scoped_environment.h"
 #include "tail_app.h"
 
 namespace {
@@ -272,6 +274,41 @@ TEST_F(MainWindow, BadSettingsFilesAreNeitherFatalNorReported) {
       EXPECT_EQ(ActiveModal(), AfxWidgetOf(&dialog));
       PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
     });
+  }
+}
+
+// With HOME pointing to a folder that does not exist (and no XDG_CONFIG_HOME), choosing a file
+// cannot store it, and no folder is made there for it.
+TEST_F(MainWindow, SettingsWriteMakesNoMissingHomeFolder) {
+  const TempDir dir;
+  const std::string log = dir / "a.log";
+  WriteBytes(log, "a line\n");
+  ScopedEnvironment environment;
+  environment.Set("XDG_CONFIG_HOME", nullptr);
+  environment.Set("HOME", (dir / "gone/home").c_str());
+  SetCommandLine({"lvane", log});
+  CTailDlg dialog;
+  RunMainWindow(dialog, [&] {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FILE_COMBO, CBN_SELCHANGE));  // writes CUR_FILE
+    EXPECT_EQ(ActiveModal(), AfxWidgetOf(&dialog));
+    EXPECT_EQ(View(dialog).GetWindowText(), "a line\r\n");
+    PressKey(AfxWidgetOf(&dialog), Qt::Key_Escape);
+  });
+  EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
+}
+
+// The line printed when there is no display (the start itself: EndToEnd and ToolkitReliance).
+TEST(NoDisplayText, IsJapaneseWhereTheMessagesLocaleIsJapanese) {
+  const std::string japanese =
+      "lvane: ウィンドウを表示するディスプレイがありません (DISPLAY, WAYLAND_DISPLAY)。起動しません。";
+  const std::string english = "lvane: no display to show the window on (DISPLAY, WAYLAND_DISPLAY); not started.";
+  const std::pair<const char*, std::string> rows[] = {
+      {"ja_JP.UTF-8", japanese}, {"ja_JP.eucJP", japanese}, {"ja", japanese}, {"ja@x", japanese}, {"C", english},
+      {"C.UTF-8", english},      {"en_US.UTF-8", english},  {"jam", english}, {"", english},      {nullptr, english},
+  };
+  for (const auto& [locale, text] : rows) {
+    SCOPED_TRACE(locale ? locale : "(none)");
+    EXPECT_EQ(NoDisplayText("lvane", locale), text);
   }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "resource.h"
+#include "support/file_size_limit.h"
 #include "support/program_test.h"
 #include "support/time_line.h"
 #include "support/time_zone.h"
@@ -170,6 +171,8 @@ TEST_F(MarkButtons, FailureShowsItsErrorInAWarningBoxOwnedByTheMainWindow) {
   const std::string readOnly = m_files / "readonly.log";
   WriteBytes(readOnly, "keep\r\n");
   chmod(readOnly.c_str(), 0444);
+  const std::string full = m_files / "full.log";
+  WriteBytes(full, "full\r\n");
   // Root may write to any file: there the read-only row cannot fail, so it is left out.
   const bool readOnlyBinds = access(readOnly.c_str(), W_OK) != 0 && errno == EACCES;
 
@@ -180,7 +183,7 @@ TEST_F(MarkButtons, FailureShowsItsErrorInAWarningBoxOwnedByTheMainWindow) {
   };
   std::vector<Row> rows = {
       {"a folder cannot be opened for writing", folder, "Cannot write(open). 21 " + std::string(std::strerror(EISDIR))},
-      {"a full disk fails the write", "/dev/full", "Cannot write. 28 " + std::string(std::strerror(ENOSPC))},
+      {"a file that may not grow fails the write", full, "Cannot write. 27 " + std::string(std::strerror(EFBIG))},
   };
   if (readOnlyBinds)
     rows.push_back({"a read-only file cannot be opened for writing", readOnly,
@@ -193,8 +196,11 @@ TEST_F(MarkButtons, FailureShowsItsErrorInAWarningBoxOwnedByTheMainWindow) {
       CTailDlg dialog;
       RunMainWindow(dialog, [&] {
         EndsOnExit end{dialog};
+        std::optional<ScopedFileSizeLimit> limit;
+        if (row.path == full) limit.emplace(fs::file_size(full));
         const std::vector<SeenBox> boxes =
             ClickRecordingBoxes(dialog, time ? TimestampButton(dialog) : NewlineButton(dialog));
+        limit.reset();
         ASSERT_EQ(boxes.size(), 1u);
         const SeenBox& box = boxes[0];
         EXPECT_EQ(box.text, row.message);
@@ -211,6 +217,7 @@ TEST_F(MarkButtons, FailureShowsItsErrorInAWarningBoxOwnedByTheMainWindow) {
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_EQ(ReadBytes(readOnly), "keep\r\n");
+  EXPECT_EQ(ReadBytes(full), "full\r\n");
 }
 
 TEST_F(MarkButtons, ViewShowsTheMarkAtTheNextTickThatSeesTheChange) {

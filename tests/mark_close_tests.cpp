@@ -6,12 +6,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "mark_writer.h"
 #include "support/close_fault.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/time_zone.h"
 
@@ -46,7 +48,7 @@ TEST_F(MarkClose, FailureAtCloseIsReportedAsAFailedWriteAndTheFileIsClosed) {
   const Row rows[] = {
       {"written, then the close fails", log, EIO, EIO},
       {"written, then the close finds the disk full", log, ENOSPC, ENOSPC},
-      {"the write fails first", "/dev/full", EIO, ENOSPC},
+      {"the write fails first", log, EIO, EFBIG},
   };
   for (const Row& row : rows) {
     for (const bool withTime : {false, true}) {
@@ -54,6 +56,8 @@ TEST_F(MarkClose, FailureAtCloseIsReportedAsAFailedWriteAndTheFileIsClosed) {
       const std::size_t before = OpenDescriptors();
       MarkOutcome outcome;
       {
+        std::optional<ScopedFileSizeLimit> full;  // the file may not grow
+        if (row.reported == EFBIG) full.emplace(std::filesystem::file_size(row.path));
         const CloseFault fault(row.path, row.closeError);
         outcome = AppendMark(row.path.c_str(), withTime, kNow);
         ASSERT_EQ(CloseFault::Failed().size(), 1u) << "the mark's own descriptor, closed once";

@@ -72,26 +72,24 @@ class MarkFaults : public ProgramTest {
   TempDir m_files;
 };
 
-TEST_F(MarkFaults, FifoWithoutReaderIsReportedAndDoesNotHang) {
+// A FIFO is never opened, with a reader or without: the reader gets no mark, and is not let go.
+TEST_F(MarkFaults, FifoIsReportedAndLeftAlone) {
   const std::string path = m_files / "pipe";
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  WithWindowOn(path, [&](CTailDlg& dialog) {
-    for (int id : {IDC_NEWLINE, IDC_TIMESTAMP}) {
-      EXPECT_EQ(Press(dialog, id), std::vector<std::string>{OpenFailure(ENXIO)});
+  for (const bool withReader : {false, true}) {
+    SCOPED_TRACE(withReader ? "with a reader" : "without a reader");
+    const int reader = withReader ? open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    WithWindowOn(path, [&](CTailDlg& dialog) {
+      for (int id : {IDC_NEWLINE, IDC_TIMESTAMP}) {
+        EXPECT_EQ(Press(dialog, id), std::vector<std::string>{OpenFailure(ENXIO)});
+      }
+    });
+    if (withReader) {
+      char got[8];
+      EXPECT_EQ(read(reader, got, sizeof got), 0) << "no writer ever came";
+      close(reader);
     }
-  });
-}
-
-TEST_F(MarkFaults, FifoWithReaderTakesTheMark) {
-  const std::string path = m_files / "pipe";
-  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  WithWindowOn(path, [&](CTailDlg& dialog) { EXPECT_TRUE(Press(dialog, IDC_NEWLINE).empty()); });
-  char got[8] = {};
-  EXPECT_EQ(read(reader, got, sizeof got), 2);
-  EXPECT_STREQ(got, "\r\n");
-  close(reader);
+  }
 }
 
 // Root writes any file; with the powers that pass over permission bits dropped, it may not.

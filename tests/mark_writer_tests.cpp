@@ -1,4 +1,5 @@
 #include "mark_writer.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/time_line.h"
 #include "support/time_zone.h"
@@ -109,32 +110,46 @@ TEST_F(MarkWriter, FailuresCarryTheirKindErrnoAndMessage) {
   const fs::path existing = m_dir.path() / "existing.log";
   WriteBytes(existing, "x\r\n");
   const fs::path inMissingFolder = m_dir.path() / "no-such-folder" / "a.log";
+  const fs::path fifo = m_dir.path() / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path linkToNothing = m_dir.path() / "link.log";
+  fs::create_symlink(m_dir.path() / "nothing.log", linkToNothing);
+  const std::string noDevice = "Cannot write(open). 6 No such device or address";
   struct Row {
     const char* name;
     std::string path;
     MarkOutcome::Failure failure;
     int error;
     std::string message;
+    bool full = false;  // the file may not grow (as on a full disk)
   };
   const Row rows[] = {
       {"success shows nothing", existing.string(), MarkOutcome::Failure::None, 0, ""},
       {"no file chosen is silent", "", MarkOutcome::Failure::Open, ENOENT, ""},
       {"missing folder is silent", inMissingFolder.string(), MarkOutcome::Failure::Open, ENOENT, ""},
+      {"a link to nothing is silent, its file not made", linkToNothing.string(), MarkOutcome::Failure::Open, ENOENT,
+       ""},
       {"a folder cannot be opened for writing", m_dir.path().string(), MarkOutcome::Failure::Open, EISDIR,
        "Cannot write(open). 21 Is a directory"},
-      {"a full disk is a write failure", "/dev/full", MarkOutcome::Failure::Write, ENOSPC,
-       "Cannot write. 28 No space left on device"},
+      {"a FIFO is not opened", fifo.string(), MarkOutcome::Failure::Open, ENXIO, noDevice},
+      {"a device is not opened", "/dev/null", MarkOutcome::Failure::Open, ENXIO, noDevice},
+      {"a file that may not grow is a write failure", existing.string(), MarkOutcome::Failure::Write, EFBIG,
+       "Cannot write. 27 File too large", true},
   };
   for (const Row& row : rows) {
     for (bool withTime : {false, true}) {
       SCOPED_TRACE(std::string(row.name) + (withTime ? " (time mark)" : " (blank mark)"));
+      std::optional<ScopedFileSizeLimit> full;
+      if (row.full) full.emplace(fs::file_size(row.path));
       const MarkOutcome outcome = AppendMark(row.path.c_str(), withTime, kNow);
+      full.reset();
       EXPECT_EQ(outcome.failure, row.failure);
       EXPECT_EQ(outcome.error, row.error);
       EXPECT_EQ(MarkFailureMessage(outcome), row.message);
     }
   }
   EXPECT_FALSE(fs::exists(inMissingFolder.parent_path()));
+  EXPECT_FALSE(fs::exists(m_dir.path() / "nothing.log"));
 }
 
 TEST_F(MarkWriter, WriteFailureWithErrnoTwoIsStillShown) {

@@ -48,6 +48,7 @@ QRect ToPixels(const QWidget* dialog, const DialogUnitRect& rect);
 class ProbeApp : public MessageMapped<ProbeApp, CWinApp> {
  public:
   static MessageMap<ProbeApp> Messages();
+  std::string NoDisplayMessage() const override { return "probe: no display"; }
 
   int helpCommands = 0;
   int otherCommands = 0;  // IDC_OTHER, which ProbeDialog's table handles itself

@@ -37,19 +37,21 @@ TEST(OpenRegularFile, OpensRegularFilesAndNothingElse) {
          fs::create_symlink(path + ".target", path);
        },
        O_RDONLY, 0},
-      {"FIFO with a writer waiting", [](const std::string&, const std::string&) {}, O_RDONLY, EINVAL},
+      {"FIFO with a writer waiting", [](const std::string&, const std::string&) {}, O_RDONLY, ENXIO},
       {"link to the FIFO", [](const std::string& path, const std::string& fifo) { fs::create_symlink(fifo, path); },
-       O_RDONLY, EINVAL},
-      {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, O_RDONLY, EINVAL},
+       O_RDONLY, ENXIO},
+      {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }, O_RDONLY, EISDIR},
+      {"link to a device", [](const std::string& path, const std::string&) { fs::create_symlink("/dev/null", path); },
+       O_RDONLY, ENXIO},
       {"missing", [](const std::string&, const std::string&) {}, O_RDONLY, ENOENT},
       {"link not followed with O_NOFOLLOW",
        [](const std::string& path, const std::string&) {
          WriteBytes(path + ".target", "x");
          fs::create_symlink(path + ".target", path);
        },
-       O_RDONLY | O_NOFOLLOW, EINVAL},
+       O_RDONLY | O_NOFOLLOW, ENXIO},
       {"missing, created with O_CREAT", [](const std::string&, const std::string&) {}, O_RDWR | O_CREAT, 0},
-      {"FIFO not opened by O_CREAT", [](const std::string&, const std::string&) {}, O_RDWR | O_CREAT, EINVAL},
+      {"FIFO not opened by O_CREAT", [](const std::string&, const std::string&) {}, O_RDWR | O_CREAT, ENXIO},
   };
   for (const KindRow& row : rows) {
     SCOPED_TRACE(row.what);

@@ -18,7 +18,12 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -275,5 +280,41 @@ INSTANTIATE_TEST_SUITE_P(ToolkitReliance, WindowMenuText,
                              if (*c != '&') name += *c;
                            return name;
                          });
+
+// With no display, no platform plugin starts: Qt 6.4.2 then sends a fatal message from
+// QApplication's constructor, after the plugins' warnings, and aborts. AfxWinInit holds the
+// toolkit's messages while it starts and puts the application's one line in place of that end.
+// This program (whose application object, ProbeApp, says "probe: no display") started anew
+// without a display shows it.
+TEST_F(ToolkitReliance, NoDisplayEndsTheStartWithAFatalMessage) {
+  const TempDir dir;
+  const std::string errors = dir / "errors";
+  std::vector<std::string> settings;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name = std::string_view(*entry).substr(0, std::string_view(*entry).find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "QT_QPA_PLATFORM") settings.emplace_back(*entry);
+  }
+  settings.emplace_back("QT_QPA_PLATFORM=xcb");
+  std::vector<char*> environment;
+  for (std::string& setting : settings) environment.push_back(setting.data());
+  environment.push_back(nullptr);
+  char name[] = "platform_tests";
+  char noTests[] = "--gtest_filter=-*";
+  char* arguments[] = {name, noTests, nullptr};
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd >= 0) dup2(fd, STDERR_FILENO);
+    execve("/proc/self/exe", arguments, environment.data());
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ", as by the toolkit's abort";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadBytes(errors), "probe: no display\n") << "the application's line alone";
+}
 
 }  // namespace

@@ -282,11 +282,40 @@ TEST(ProfileFileWrite, RefusesWhatCannotBeStored) {
   EXPECT_EQ(NamesIn(dir.path()), std::set<std::string>{"App.INI"});
 }
 
-TEST(ProfileFileWrite, CreatesMissingFolders) {
-  TempDir dir;
-  const std::string path = dir / "config/deeper/App.INI";
-  ASSERT_TRUE(ProfileFile(path).WriteString("s", "k", "v"));
-  EXPECT_EQ(ReadBytes(path), "[s]\nk=v\n");
+// The configuration folder is made when it is missing, but nothing above it: a home folder that
+// is gone (HOME pointing nowhere) is not built anew.
+TEST(ProfileFileWrite, CreatesTheMissingConfigurationFolderButNoMissingParent) {
+  struct Row {
+    const char* what;
+    const char* xdg;   // inside the test's folder, or none
+    const char* home;  // inside the test's folder
+    bool written;
+    const char* firstMissing;  // what stays missing when nothing is written
+  };
+  const Row rows[] = {
+      {"XDG_CONFIG_HOME missing, its parent there", "config", "home", true, nullptr},
+      {"~/.config missing, the home folder there", nullptr, "home", true, nullptr},
+      {"HOME pointing to a missing folder", nullptr, "gone/home", false, "gone"},
+      {"XDG_CONFIG_HOME below a missing folder", "gone/config", "home", false, "gone"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    fs::create_directory(dir.path() / "home");
+    ScopedEnvironment environment;
+    environment.Set("XDG_CONFIG_HOME", row.xdg ? (dir / row.xdg).c_str() : nullptr);
+    environment.Set("HOME", (dir / row.home).c_str());
+    const std::string path = SettingsFilePath("App");
+    EXPECT_EQ(ProfileFile(path).WriteString("s", "k", "v"), row.written);
+    if (row.written) {
+      EXPECT_EQ(ReadBytes(path), "[s]\nk=v\n");
+      struct stat status {};
+      ASSERT_EQ(stat(fs::path(path).parent_path().c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 0777, 0700u) << "private to the user";
+    } else {
+      EXPECT_FALSE(fs::exists(dir.path() / row.firstMissing));
+    }
+  }
 }
 
 TEST(ProfileFileWrite, KeepsThePermissionBitsOfTheFile) {

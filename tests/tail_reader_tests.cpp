@@ -274,6 +274,9 @@ const std::string kJapaneseLine = "2026-12-18 09:00:00 [情報] 処理を開始�
 const std::string kOddCp932Lines = Encoded("ﾛｸﾞ\tログ①㈱\n", "CP932") + "\x81 x\n\x82\n\x80\xA0\xFD\n" +
                                    Encoded("改行\r\n孤立\r残り\nヌル", "CP932") + "\0"s + Encoded("ｶ後\n", "CP932") +
                                    std::string(4090, 'x') + Encoded("長い\n", "CP932");
+// A long first line whose dropped piece (from byte 5 on) ends after the first byte of 開, which
+// then begins the next piece.
+const std::string kDroppedPieceCut = std::string(4095, 'x') + "開始します\n" + kJapaneseLine;
 // EUC-JP's own: half-width katakana, a character of three bytes and one cut short by a line feed.
 const std::string kOddEucJpLines = Encoded("ﾛｸﾞ\tログ\n", "EUC-JP") + "\x8F\xB0\xA1\n\x8F\xB0\n\xA4\n";
 
@@ -294,6 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortReadCase{"EucJpLines", Repeat(Encoded(kJapaneseLine, "EUC-JP") + kOddEucJpLines, 200),
                                   TextEncoding::EucJp},
                     ShortReadCase{"LinesLongerThanAPiece", Repeat(std::string(4090, 'x') + "ログ\n", 3)},
+                    ShortReadCase{"DroppedPieceCutInsideUtf8Character", kDroppedPieceCut},
+                    ShortReadCase{"DroppedPieceCutInsideCp932Character", Encoded(kDroppedPieceCut, "CP932"),
+                                  TextEncoding::Cp932},
                     ShortReadCase{"NulAndLoneCr", Repeat("a\0b\nc\rd\n"s, 300)},
                     ShortReadCase{"CrAtTheEnd", "first\nlast\r"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -317,11 +323,12 @@ TEST(TailReader, FifoIsNotOpenedAndShowsMissingText) {
   close(reader);
 }
 
-TEST(TailReader, EndlessDeviceReadComesToAnEnd) {
-  if (access("/dev/zero", R_OK) != 0) GTEST_SKIP() << "no /dev/zero";
-  std::string shown = Snapshot("/dev/zero");
-  EXPECT_FALSE(shown.empty());
-  EXPECT_EQ(shown, Repeat("\r\n", shown.size() / 2));
+// A device is not opened either: its open may do anything, and its bytes may never end.
+TEST(TailReader, DeviceIsNotOpenedAndShowsMissingText) {
+  for (const char* device : {"/dev/zero", "/dev/null", "/dev/tty"}) {
+    SCOPED_TRACE(device);
+    EXPECT_EQ(Snapshot(device), kMissingFileText);
+  }
 }
 
 // ---- Change test ----

@@ -40,6 +40,17 @@ struct EncodingCase {
 };
 void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
 
+// Japanese lines, in UTF-8, that take exactly `bytes` bytes in `encoding`: the last one is ASCII
+// padding.
+std::string LinesOfSize(size_t bytes, const char* encoding) {
+  std::string lines = JapaneseLines(bytes - 300, encoding);
+  const size_t unit = Encoded("x", encoding).size();
+  const size_t padding = (bytes - Encoded(lines, encoding).size()) / unit - 1;
+  lines += std::string(padding, '.') + "\n";
+  EXPECT_EQ(Encoded(lines, encoding).size(), bytes) << encoding;
+  return lines;
+}
+
 // A file whose tail window starts `into` bytes into the last character of its long first line,
 // and what it shows: the lines after that first line.
 EncodingCase CutInsideCharacter(const char* name, const char* encoding, const std::string& bom,
@@ -47,13 +58,17 @@ EncodingCase CutInsideCharacter(const char* name, const char* encoding, const st
   const std::string head = Encoded(std::string(40, 'h') + "始" + lastCharacter + "\n", encoding);
   const size_t cutBeforeHeadEnd = Encoded(lastCharacter + "\n", encoding).size() - into;
   // The rest, padded with ASCII so that the window starts where wanted.
-  const size_t restBytes = kWindow - cutBeforeHeadEnd - unfinishedEnd.size();
-  std::string rest = JapaneseLines(restBytes - 300, encoding);
-  const size_t unit = Encoded("x", encoding).size();
-  const size_t padding = (restBytes - Encoded(rest, encoding).size()) / unit - 1;
-  rest += std::string(padding, '.') + "\n";
-  EXPECT_EQ(Encoded(rest, encoding).size(), restBytes) << name;
+  const std::string rest = LinesOfSize(kWindow - cutBeforeHeadEnd - unfinishedEnd.size(), encoding);
   return {name, bom + head + Encoded(rest, encoding) + unfinishedEnd, WithCrLf(rest)};
+}
+
+// A tail window that starts inside a line longer than a piece, where the end of the dropped
+// first piece falls inside 開 (CP932 0x8A 0x4A: its second byte alone would read as "J"). 開
+// begins the first line shown, whole.
+EncodingCase DroppedPieceCut(const char* name, const char* encoding, const std::string& bom) {
+  const std::string cutLine = std::string(4090, 'b') + "開始します\n";
+  const std::string rest = LinesOfSize(kWindow - Encoded(cutLine, encoding).size(), encoding);
+  return {name, bom + Encoded(std::string(40, 'h') + cutLine + rest, encoding), "開始します\r\n" + WithCrLf(rest)};
 }
 
 // A line one character longer than a piece, whose last character the piece boundary falls into.
@@ -86,6 +101,10 @@ const EncodingCase kCases[] = {
     LongLine("PieceCutBeforeCp932Character", "CP932", ""),
     LongLine("PieceCutBeforeEucJpCharacter", "EUC-JP", ""),
     LongLine("PieceCutBeforeUtf16Character", "UTF-16LE", kUtf16LeBom),
+    DroppedPieceCut("DroppedPieceCutInsideUtf8Character", "UTF-8", ""),
+    DroppedPieceCut("DroppedPieceCutInsideCp932Character", "CP932", ""),
+    DroppedPieceCut("DroppedPieceCutInsideEucJpCharacter", "EUC-JP", ""),
+    DroppedPieceCut("DroppedPieceCutInsideUtf16Character", "UTF-16LE", kUtf16LeBom),
 };
 
 class TextEncodings : public ProgramTest {

@@ -1,5 +1,8 @@
 #include "tail_app.h"
 
+#include <clocale>
+
+#include "no_display_text.h"
 #include "resource.h"
 #include "tail_dlg.h"
 #include "templates.h"
@@ -27,4 +30,8 @@ BOOL CTailApp::InitInstance() {
   m_pMainWnd = &dlg;
   dlg.DoModal();  // ending with OK or Cancel leads to the same end
   return FALSE;
+}
+
+std::string CTailApp::NoDisplayMessage() const {
+  return NoDisplayText(AfxGetAppName(), std::setlocale(LC_MESSAGES, nullptr));
 }

@@ -1,10 +1,10 @@
 #include "mark_writer.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
+#include "platform/regular_file.h"
 #include "platform/system_text.h"
 
 std::string FormatTimeLine(const std::tm& localTime) {
@@ -35,17 +35,12 @@ MarkOutcome WriteWhole(int fd, const std::string& mark) {
 // for such a log.
 enum class MarkEncoding { kBytes, kUtf16Le, kUtf16Be };
 
-MarkEncoding EncodingOfLog(const char* path, int appendFd) {
-  struct stat appended {};
-  if (fstat(appendFd, &appended) != 0 || !S_ISREG(appended.st_mode) || appended.st_size < 2)
-    return MarkEncoding::kBytes;
-  const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+MarkEncoding EncodingOfLog(int appendFd) {
+  // Only the file the mark goes to, whatever its path names by now.
+  const int fd = ReopenFile(appendFd, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return MarkEncoding::kBytes;
-  struct stat read {};
   unsigned char bom[2];
-  // Only the file the mark goes to: the path may name another one by now.
-  const bool same = fstat(fd, &read) == 0 && read.st_dev == appended.st_dev && read.st_ino == appended.st_ino;
-  const bool got = same && pread(fd, bom, sizeof bom, 0) == static_cast<ssize_t>(sizeof bom);
+  const bool got = pread(fd, bom, sizeof bom, 0) == static_cast<ssize_t>(sizeof bom);
   close(fd);
   if (got && bom[0] == 0xFF && bom[1] == 0xFE) return MarkEncoding::kUtf16Le;
   if (got && bom[0] == 0xFE && bom[1] == 0xFF) return MarkEncoding::kUtf16Be;
@@ -63,11 +58,18 @@ std::string Encoded(const std::string& mark, MarkEncoding encoding) {
   return units;
 }
 
+// Opens the regular file at path for appending; nothing else is opened (platform/regular_file.h):
+// a FIFO's reader waiting in its open is not released. A missing file is created, and only a new
+// one. A link to nothing stays so (ENOENT): its file is not made through it.
+int OpenForAppend(const char* path) {
+  // O_NONBLOCK: another process's lease on the file cannot hold the window up.
+  return OpenRegularFile(path, O_WRONLY | O_APPEND | O_NONBLOCK | O_CREAT, 0666);
+}
+
 }  // namespace
 
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
-  // O_NONBLOCK: a FIFO with no reader fails the open (ENXIO) instead of hanging the window.
-  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  const int fd = OpenForAppend(path);
   if (fd < 0) return {MarkOutcome::Failure::Open, errno};
 
   MarkOutcome outcome;
@@ -75,8 +77,8 @@ MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now) {
   if (withTime && localtime_r(&now, &localTime) == nullptr)
     outcome = WriteFailure(errno);  // a time beyond the calendar: there is no line to write
   else
-    outcome = WriteWhole(
-        fd, Encoded((withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n", EncodingOfLog(path, fd)));
+    outcome =
+        WriteWhole(fd, Encoded((withTime ? FormatTimeLine(localTime) : std::string()) + "\r\n", EncodingOfLog(fd)));
 
   // Some file systems report a failed write-back only here; that is a lost mark too.
   if (close(fd) != 0 && outcome.failure == MarkOutcome::Failure::None) outcome = WriteFailure(errno);

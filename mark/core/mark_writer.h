@@ -16,6 +16,8 @@ struct MarkOutcome {
 
 // Appends CR LF (withTime false) or the time line of `now` in local time and CR LF (withTime true)
 // to path, opened for appending (created with mode 0666 & ~umask when missing) and closed again.
+// Only a regular file is opened: a folder fails the open with EISDIR, anything else that is no
+// regular file (a FIFO, a socket, a device) with ENXIO.
 // A file that starts with a UTF-16 byte-order mark gets the mark in UTF-16, in that byte order.
 MarkOutcome AppendMark(const char* path, bool withTime, std::time_t now);
 

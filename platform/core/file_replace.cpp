@@ -143,14 +143,7 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? "." : folder.native();
 }
 
-// One level at a time with mkdir(), since std::filesystem::create_directories() cannot give the
-// folders a mode: they would get 0777 less the umask.
-bool MakeFolders(const std::string& folder) {
-  struct stat status {};
-  if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode);
-  if (errno != ENOENT) return false;
-  const std::string parent = FolderOf(folder);
-  if (parent != folder && parent != "." && !MakeFolders(parent)) return false;
+bool MakeFolder(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 

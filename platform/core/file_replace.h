@@ -37,8 +37,9 @@ ReadResult ReadRegularFile(const std::string& path, off_t maxBytes, FileContents
 
 std::string FolderOf(const std::string& path);
 
-// Creates the folder and its missing parents, private to the user as the XDG rules ask.
-bool MakeFolders(const std::string& folder);
+// Creates the folder when it is missing, private to the user as the XDG rules ask; true when it is
+// a folder then. A missing parent is not made: a home folder that is gone is not built anew.
+bool MakeFolder(const std::string& folder);
 
 // Where path leads once the kernel has followed its links, with the kernel's limits and its
 // protection of links in shared folders, as the absolute path it ended at; path itself when

@@ -131,11 +131,11 @@ bool ProfileFile::WriteStrings(std::string_view section, std::span<const std::pa
   return Update(section, [entries](const ProfileView&) { return ProfileEntries(entries.begin(), entries.end()); });
 }
 
-// The file the path leads to, with the folders for a new one made; nothing when the path cannot
+// The file the path leads to, with its folder made when missing; nothing when the path cannot
 // be written through.
 std::optional<std::string> ProfileFile::WritableTarget() const {
   // An empty path would put the lock and temporary files in the working folder.
-  if (m_path.empty() || !MakeFolders(FolderOf(m_path))) return std::nullopt;
+  if (m_path.empty() || !MakeFolder(FolderOf(m_path))) return std::nullopt;
   return ResolvedPath(m_path);
 }
 

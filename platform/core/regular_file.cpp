@@ -14,13 +14,11 @@ int OpenChecked(const char* path, int flags) {
   if (handle < 0) return -1;
   struct stat status {};
   int fd = -1;
-  if (fstat(handle, &status) == 0 && !S_ISREG(status.st_mode)) {
-    errno = EINVAL;
-  } else if (S_ISREG(status.st_mode)) {
-    char proc[32];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", handle);
-    // The descriptor's link leads to the checked file itself, whatever the path names by now.
-    fd = open(proc, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW)) | O_CLOEXEC);
+  if (fstat(handle, &status) == 0) {
+    if (S_ISREG(status.st_mode))
+      fd = ReopenFile(handle, flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW));
+    else
+      errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
   }
   const int error = errno;
   close(handle);
@@ -29,6 +27,13 @@ int OpenChecked(const char* path, int flags) {
 }
 
 }  // namespace
+
+int ReopenFile(int fd, int flags) {
+  char proc[32];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  // The descriptor's link leads to the file it was opened on, whatever the path names by now.
+  return open(proc, flags | O_CLOEXEC);
+}
 
 int OpenRegularFile(const char* path, int flags, mode_t mode) {
   if ((flags & O_CREAT) != 0) {

@@ -15,3 +15,9 @@ std::string SystemErrorText(int error) {
   // A text the codeset does not describe is shown as it came.
   return fromLocale.Run(text, utf8) == text.size() ? utf8 : std::string(text);
 }
+
+std::string LocaleText(std::string_view utf8) {
+  TextConverter toLocale("UTF-8", nl_langinfo(CODESET));
+  std::string text;
+  return toLocale.Run(utf8, text) == utf8.size() ? text : std::string(utf8);
+}

@@ -5,9 +5,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "command_line.h"
 #include "icons.h"
@@ -15,6 +21,7 @@
 #include "modal.h"
 #include "platform/profile_file.h"
 #include "platform/resources.h"
+#include "platform/system_text.h"
 #include "process_command_line.h"
 
 namespace {
@@ -30,6 +37,57 @@ std::string ExecutableStem(const char* argv0) {
   std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) path = argv0 ? argv0 : "";
   return path.stem().native();
+}
+
+// A message of the toolkit's, held while it starts. Its own threads (the X connection's reader)
+// may send one too.
+struct HeldMessage {
+  QtMsgType type;
+  std::string file, function, category;
+  int line;
+  QString text;
+};
+std::mutex g_heldLock;
+std::vector<HeldMessage> g_heldMessages;
+
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// The toolkit ends the process when no platform plugin of its can start, as with no display to
+// connect to (no DISPLAY or WAYLAND_DISPLAY, or a server that is gone): it says so in a fatal
+// message, several lines after the plugins' own warnings, and aborts with a core dump. Qt 6.4.2
+// sends that fatal message from QApplication's constructor, which is no API (pinned by a
+// ToolkitReliance test). The application's one line is printed in its place, in the user's
+// locale (the toolkit may have switched the character type to UTF-8), and the process ends with
+// status 1.
+void HoldToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    const std::lock_guard lock(g_heldLock);
+    g_heldMessages.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                              context.category ? context.category : "", context.line, text});
+    return;
+  }
+  std::setlocale(LC_ALL, "");
+  const std::string line = g_app ? g_app->NoDisplayMessage() : std::string();
+  if (!line.empty()) std::fputs(LocaleText(line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// Creates the toolkit's application object with its messages held; they are passed on as they
+// came once it stands.
+void StartToolkit(int& argc, char** argv) {
+  const QtMessageHandler passOn = qInstallMessageHandler(HoldToolkitMessage);
+  new QApplication(argc, argv);  // lives until the process ends
+  std::vector<HeldMessage> held;
+  {
+    const std::lock_guard lock(g_heldLock);
+    qInstallMessageHandler(passOn);
+    held.swap(g_heldMessages);
+  }
+  for (const HeldMessage& message : held)
+    passOn(message.type,
+           QMessageLogContext(OrNull(message.file), message.line, OrNull(message.function), OrNull(message.category)),
+           message.text);
 }
 
 // The toolkit's own texts (window commands, buttons) in the program's language, or
@@ -103,10 +161,10 @@ void AfxWinInit(int& argc, char** argv) {
   static char noName[] = "";
   static int toolkitArgc = 1;
   static char* toolkitArgv[] = {argc > 0 ? argv[0] : noName, nullptr};
-  if (!QApplication::instance()) new QApplication(toolkitArgc, toolkitArgv);  // lives until the process ends
+  g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
+  if (!QApplication::instance()) StartToolkit(toolkitArgc, toolkitArgv);
   QApplication::setQuitOnLastWindowClosed(false);  // the program ends when InitInstance returns
   LoadToolkitTranslations();
-  g_executableStem = ExecutableStem(argc > 0 ? argv[0] : nullptr);
   RecordCommandLine(argc, argv);
 }
 

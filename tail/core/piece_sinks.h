@@ -1,7 +1,8 @@
 // What becomes of a piece's characters: put into the snapshot as UTF-8, decoded from the file's
 // encoding, or only looked at. A piece that is full ends before a character it would split: the
-// start of that character begins the next piece. At the very end of the text an unfinished
-// character is left out; elsewhere it shows as U+FFFD.
+// start of that character begins the next piece. That holds for the dropped partial first line of
+// a tail window too (DropPiece). At the very end of the text an unfinished character is left
+// out; elsewhere it shows as U+FFFD.
 #pragma once
 
 #include <algorithm>
@@ -17,10 +18,13 @@
 #include "utf8_check.h"
 #include "word_bytes.h"
 
-// The partial first line of a tail window: dropped.
-struct SkipSink {
-  void Visible(const char*, size_t) {}
-  void Hidden(const char*, size_t) {}
+// The partial first line of a tail window: only looked at by the sink, for the character its end
+// may split (the sink's DropPiece).
+template <class Sink>
+struct DroppedText {
+  Sink& sink;
+  void Visible(const char* data, size_t length) { sink.Hidden(data, length); }
+  void Hidden(const char* data, size_t length) { sink.Hidden(data, length); }
 };
 
 // Text known to be UTF-8, put into the snapshot as it is.
@@ -54,6 +58,14 @@ class Utf8CopySink {
   void Hidden(const char* data, size_t length) {
     m_hidden = true;
     Remember(data, length);
+  }
+  // Ends a piece that DroppedText took: gives how many of its last bytes start a character that
+  // its end splits when it is full, for the reader to give back.
+  size_t DropPiece(PieceEnd end) {
+    const size_t unfinished = end == PieceEnd::kFull ? UnfinishedUtf8Length(m_last, m_last + m_lastLength) : 0;
+    m_hidden = false;
+    m_lastLength = 0;
+    return unfinished;
   }
   void EndPiece(PieceEnd end) {
     if (end == PieceEnd::kFull || end == PieceEnd::kTextEnd) {
@@ -139,6 +151,13 @@ class DecodingSink {
   }
   void Visible(const char* data, size_t length) { Take(data, length, true); }
   void Hidden(const char* data, size_t length) { Take(data, length, false); }
+  // Ends a piece that DroppedText took: gives how many of its last bytes start a character that
+  // its end splits when it is full, for the reader to give back.
+  size_t DropPiece(PieceEnd end) {
+    const size_t unfinished = end == PieceEnd::kFull ? m_pendingLength : 0;
+    m_pendingLength = 0;
+    return unfinished;
+  }
   void EndPiece(PieceEnd end) {
     if (m_pendingLength > 0 && end == PieceEnd::kLineFeed) Put({TextUnit::kInvalid, 0, 0}, m_pendingShown);
     if (end != PieceEnd::kFull) m_pendingLength = 0;

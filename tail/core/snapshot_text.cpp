@@ -22,8 +22,10 @@ struct Window {
 template <class Sink>
 void ReadPieces(TextReader& reader, const Window& window, bool check, Sink& sink) {
   if (window.insideFile) {
-    SkipSink skip;
-    reader.ReadPiece(skip, kPieceChars, false);
+    // The partial first line is dropped; a character that the end of its piece splits begins
+    // the next piece whole, as after any full piece.
+    DroppedText<Sink> dropped{sink};
+    reader.GiveBack(sink.DropPiece(reader.ReadPiece(dropped, kPieceChars, false)));
   }
   if (check) reader.BeginCheck();
   for (;;) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "byte_source.h"
+#include "platform/regular_file.h"
 #include "snapshot_text.h"
 
 namespace {
@@ -37,11 +38,6 @@ class FileSource : public ByteSource {
   int64_t m_endAt = INT64_MAX;
 };
 
-// A folder, a FIFO or a socket has no text to show. A FIFO is not even opened: opening it
-// would release a writer waiting for a reader, and reading it would take what waits there for
-// another.
-bool HasNoText(mode_t mode) { return S_ISDIR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
-
 size_t ShowMissingFile(char* buffer, size_t bufferSize) {
   size_t length = std::min(sizeof kMissingFileText - 1, bufferSize - 1);
   memcpy(buffer, kMissingFileText, length);
@@ -54,22 +50,23 @@ size_t ShowMissingFile(char* buffer, size_t bufferSize) {
 size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& choice, char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
   buffer[0] = '\0';
-  struct stat st {};
-  if (stat(path, &st) != 0 || HasNoText(st.st_mode)) return ShowMissingFile(buffer, bufferSize);
-  // Without blocking, so that a device with nothing to give reads as empty at once.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  // Only a regular file has text to show. Nothing else is opened: opening a FIFO would release
+  // a writer waiting for a reader, and reading it would take what waits there for another; a
+  // device's open may do anything. O_NONBLOCK: another process's lease on the file cannot hold
+  // the window up.
+  const int fd = OpenRegularFile(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return ShowMissingFile(buffer, bufferSize);
-  // The path may have changed in between: what was opened decides.
-  if (fstat(fd, &st) != 0 || HasNoText(st.st_mode)) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
     close(fd);
     return ShowMissingFile(buffer, bufferSize);
   }
 
   const int64_t start = statusSize > kTailWindowBytes ? statusSize - kTailWindowBytes : 0;
-  // What the file held at open, and a buffer's worth more: a file that keeps growing, or a
-  // device such as /dev/zero, cannot keep the read going without end.
+  // What the file held at open, and a buffer's worth more: a file that keeps growing cannot keep
+  // the read going without end.
   const int64_t rawLimit = std::max<int64_t>(st.st_size - start, 0) + static_cast<int64_t>(bufferSize);
-  FileSource source(fd, S_ISREG(st.st_mode) ? st.st_size : 0);
+  FileSource source(fd, st.st_size);
   const size_t length = BuildSnapshot(source, start, rawLimit, choice, nl_langinfo(CODESET), buffer, bufferSize);
   close(fd);
   return length;

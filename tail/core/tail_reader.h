@@ -17,7 +17,8 @@ inline constexpr char kMissingFileText[] = "ファイルが存在しません。
 // LF, 0x1A ends the text, a line is cut into pieces of at most 4091 characters (never inside
 // one), each piece shows only up to its first NUL and ends with CR LF. It is read in the encoding
 // of `choice`, brought up to date here (see BuildSnapshot), and shown as UTF-8. A file that
-// cannot be opened, a folder, a FIFO (which is not opened) or a socket gives kMissingFileText.
+// cannot be opened, and anything that is no regular file (which is not opened), gives
+// kMissingFileText.
 // The text is always NUL-terminated within bufferSize; when it does not fit, its last whole lines
 // that fit are kept.
 size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& choice, char* buffer, size_t bufferSize);

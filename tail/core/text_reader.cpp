@@ -1,5 +1,7 @@
 #include "text_reader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 // Looks at the bytes read since the last look. Before a refill, a character that runs on into
@@ -19,16 +21,17 @@ void TextReader::CheckRead(bool atEnd) {
 }
 
 // Moves the unread bytes (at most a CR that waits for the byte after it, and the start of a
-// character still to be looked at) to the chunk's start and reads more after them. The end of
-// the source ends the text.
+// character still to be looked at) to the chunk's start and reads more after them, keeping the
+// last bytes read for GiveBack. The end of the source ends the text.
 void TextReader::Refill() {
   if (m_ended) return;
   CheckRead(false);
-  const char* keepFrom = m_checking ? m_checkFrom : m_pos;
+  const char* checkFrom = m_checking ? m_checkFrom : m_pos;
+  const char* keepFrom = std::min(checkFrom, m_pos - std::min<ptrdiff_t>(kGiveBackBytes, m_pos - m_chunk));
   const size_t kept = static_cast<size_t>(m_end - keepFrom);
   const size_t unread = static_cast<size_t>(m_end - m_pos);
   std::memmove(m_chunk, keepFrom, kept);
-  m_checkFrom = m_chunk;
+  m_checkFrom = m_chunk + (checkFrom - keepFrom);
   m_pos = m_chunk + kept - unread;
   m_end = m_chunk + kept;
   const size_t got = m_source.Read(m_chunk + kept, sizeof m_chunk - kChunkPadding - kept);

@@ -35,6 +35,11 @@ class TextReader {
   template <class Sink>
   PieceEnd ReadPiece(Sink& sink, size_t room, bool started);
 
+  // Makes the last `count` bytes that ReadPiece handed on, at most kGiveBackBytes, the next to be
+  // read: the start of a character that the end of a dropped piece split.
+  void GiveBack(size_t count) { m_pos -= count; }
+  static constexpr size_t kGiveBackBytes = 3;
+
   // The quick way through plain lines, for a sink that has one: while the next piece is a whole
   // line that a line feed (or CR LF) ends, with no NUL, lone CR or 0x1A in it,
   // sink.TakeLines(at, end, kPieceChars, high) takes as many such lines from the chunk as it

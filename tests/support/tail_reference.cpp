@@ -264,20 +264,27 @@ std::string ReferenceTailSnapshot(std::string_view file, std::int64_t start, std
       IsUtf16(encoding) ? FromUtf16(raw, encoding == TextEncoding::Utf16Be, start > 0) : std::string(raw);
   const std::string text = AsText(bytes);
 
-  // The partial first line of a window that starts inside the file: its first piece.
-  std::size_t afterFirst = 0;
-  if (start > 0) {
-    while (afterFirst < text.size() && afterFirst < kPieceLimit)
-      if (text[afterFirst++] == '\n') break;
-  }
-  const std::string_view rest = std::string_view(text).substr(afterFirst);
+  // The partial first line of a window that starts inside the file: its first piece, less the
+  // start of a character that the end of a full piece splits.
+  const auto afterFirstPiece = [&](TextEncoding in) -> std::size_t {
+    if (start == 0) return 0;
+    const std::size_t lineFeed = text.find('\n');
+    if (lineFeed < kPieceLimit) return lineFeed + 1;
+    if (text.size() < kPieceLimit) return text.size();
+    const std::string_view piece = std::string_view(text).substr(0, kPieceLimit);
+    Unit last{Unit::kCharacter, 0};
+    for (std::size_t at = 0; at < piece.size(); at += last.length) last = UnitAt(in, piece, at);
+    return kPieceLimit - (last.kind == Unit::kUnfinished ? last.length : 0);
+  };
   // Text shown that is plain ASCII chooses nothing: it is judged only once something is chosen.
-  const bool ascii = std::all_of(rest.begin(), rest.end(), [](char c) { return c >= 0; });
+  // Read as it is first, before a choice, the text after that piece is the one looked at.
+  const std::string_view asRead = std::string_view(text).substr(afterFirstPiece(encoding));
+  const bool ascii = std::all_of(asRead.begin(), asRead.end(), [](char c) { return c >= 0; });
   if (!marked && (encoding != TextEncoding::Undecided || !ascii)) {
     MemorySource source(file);
     JudgeNewText(source, from, limit, start > 0, choice, codeset);
   }
-  const std::vector<std::string> lines = ShownLines(rest, encoding);
+  const std::vector<std::string> lines = ShownLines(std::string_view(text).substr(afterFirstPiece(encoding)), encoding);
 
   // Whole lines from the end, as many as fit.
   std::size_t first = lines.size();

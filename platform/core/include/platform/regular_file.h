@@ -9,6 +9,10 @@
 // nothing behind it, the kind checked with fstat(), and the very file checked is then opened with
 // flags through /proc/self/fd. Links are followed unless flags holds O_NOFOLLOW. With O_CREAT, a
 // missing file is created (O_EXCL, so nothing that is there is opened by the creation). Returns
-// the descriptor, or -1 with errno set: the open's own error, or EINVAL when the path names
-// something other than a regular file. The descriptor is close-on-exec.
+// the descriptor, or -1 with errno set: the open's own error, EISDIR for a folder, ENXIO for
+// anything else that is no regular file. The descriptor is close-on-exec.
 int OpenRegularFile(const char* path, int flags, mode_t mode = 0);
+
+// Opens the file that fd refers to anew with flags, close-on-exec: the same file, whatever its
+// path names by now.
+int ReopenFile(int fd, int flags);

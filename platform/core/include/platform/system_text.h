@@ -3,6 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // strerror's text for an error number, in UTF-8.
 std::string SystemErrorText(int error);
+
+// UTF-8 text in the locale's codeset, as a terminal shows it; as it is where the codeset cannot
+// hold it.
+std::string LocaleText(std::string_view utf8);

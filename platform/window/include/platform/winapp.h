@@ -19,6 +19,9 @@ class CWinApp {
 
   // Runs once at start; returning FALSE ends the program without a message loop.
   virtual BOOL InitInstance();
+  // The line (UTF-8, "" for none) printed when the toolkit cannot start for want of a display to
+  // show windows on; the process then exits with status 1. The user's locale is set by then.
+  virtual std::string NoDisplayMessage() const { return {}; }
 
   // Profile functions over the INI settings file named after the application.
   // The stored text (at most 4095 bytes), or defaultValue when the key is absent.
@@ -60,6 +63,7 @@ void AfxEnableControlContainer();
 const char* GetCommandLineA();
 
 // Sets up the toolkit, names the application and records the command line; then, in
-// AfxWinMain, runs the application object.
+// AfxWinMain, runs the application object. With no display to show windows on, the process ends
+// here: the application's NoDisplayMessage on the standard error, exit status 1.
 void AfxWinInit(int& argc, char** argv);
 int AfxWinMain(int argc, char** argv);
