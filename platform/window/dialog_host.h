@@ -45,6 +45,7 @@ class DialogHost : public QDialog, public WindowBinding {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -55,6 +56,7 @@ class DialogHost : public QDialog, public WindowBinding {
  private:
   void ResetSystemMenu();
   void ShowSystemMenu(const QPoint& at);
+  void ShowFocusContextMenu();
   // The part of `area` that is the window's own, not covered by one of its controls.
   QRegion OwnPixels(const QRegion& area) const;
 
