@@ -404,20 +404,31 @@ TEST_F(SystemMenu, MoveComesAtThePressOnItsItem) {
 
 // A fixed-size window offers no maximise, and a maximise asked of it anyway (as the toolkit's own
 // title bar asks on Wayland) leaves it as it is.
+void ExpectNoMaximise(QWidget* window) {
+  const QSize size = window->size();
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+  ProcessEventsFor(100);
+  EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+  EXPECT_FALSE(window->windowHandle()->windowStates() & Qt::WindowMaximized);
+  EXPECT_EQ(window->size(), size);
+}
+
 TEST_F(SystemMenu, FixedSizeWindowsOfferNoMaximiseAndStayAsTheyAre) {
   for (const UINT templateId : {IDD_PROBE, IDD_SMALL}) {
     SCOPED_TRACE(templateId);
     ProbeDialog dialog(templateId);
     RunModal(dialog, [&] {
-      QWidget* window = dialog.Widget();
-      const QSize size = window->size();
-      EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
-      EXPECT_EQ(window->minimumSize(), window->maximumSize());
-      window->windowHandle()->setWindowStates(Qt::WindowMaximized);
-      ProcessEventsFor(100);
-      EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
-      EXPECT_FALSE(window->windowHandle()->windowStates() & Qt::WindowMaximized);
-      EXPECT_EQ(window->size(), size);
+      ExpectNoMaximise(dialog.Widget());
+      if (templateId == IDD_PROBE) {
+        SCOPED_TRACE("a message box");
+        AnswerNextModal([](QWidget* box) {
+          ExpectNoMaximise(box);
+          PressKey(box, Qt::Key_Return);
+        });
+        dialog.MessageBox("ふくらまない", nullptr, MB_OK);
+      }
       dialog.EndDialog(IDOK);
     });
   }

@@ -18,6 +18,7 @@
 
 #include "dialog_units.h"
 #include "drop_handle.h"
+#include "fixed_size.h"
 #include "icons.h"
 #include "qt_text.h"
 
@@ -123,6 +124,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
   const DialogUnits units(font());
   SetText(dialogTemplate.caption ? dialogTemplate.caption : "");
   setFixedSize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  KeepFromMaximising(this);
   setSizeGripEnabled(false);
   setAcceptDrops(false);
 
@@ -329,15 +331,6 @@ void DialogHost::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);  // Enter presses the default button, Esc comes to reject()
-}
-
-// The window has a fixed size and offers no maximise (the window flags and the size hints say so),
-// but a title bar of the toolkit's own can offer it anyway: on Wayland it draws the button
-// whatever the hints (Qt 6.4.2). Asked to, the window stays as it is.
-void DialogHost::changeEvent(QEvent* event) {
-  QDialog::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
-    setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 // Esc: the IDCANCEL command.
