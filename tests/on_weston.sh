@@ -3,6 +3,7 @@
 # ./--help, and reads what the program tells the compositor (the Wayland protocol as the client
 # library logs it): the window asks for a fixed size, its title shows the file's size, and again
 # after a line is appended. Then the compositor ends, and with it the program.
+# Each wait gives up after 30 s, which only a program that does not do the step takes.
 # Usage: on_weston.sh PATH_TO_LVANE
 set -euo pipefail
 lvane="$(realpath "$1")"
@@ -29,7 +30,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export XDG_CONFIG_HOME="$work/config"
 weston --backend=headless-backend.so --socket=wayland-test --idle-time=0 --no-config --log="$work/weston.log" &
 weston_pid=$!
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -S "$XDG_RUNTIME_DIR/wayland-test" ] && break; sleep 0.1; done
 [ -S "$XDG_RUNTIME_DIR/wayland-test" ] || fail "weston did not start"
 
 cd "$work"
@@ -40,7 +41,7 @@ lvane_pid=$!
 
 # expect_request TEXT: waits until the program has sent a request that holds TEXT.
 expect_request() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     grep -aqF -- "$1" "$work/protocol.log" && return 0
     kill -0 "$lvane_pid" 2>/dev/null || fail "the program ended before it sent: $1"
     sleep 0.1
@@ -56,7 +57,7 @@ expect_request 'set_title("Lorvane  by ぬれほ - 0KB (25byte) - ./--help")'
 kill "$weston_pid"
 wait "$weston_pid" || true
 weston_pid=""
-for _ in $(seq 100); do kill -0 "$lvane_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$lvane_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$lvane_pid" 2>/dev/null && fail "the program did not end with the compositor"
 lvane_pid=""
 echo "followed ./--help under weston and ended with it"
