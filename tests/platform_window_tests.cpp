@@ -381,9 +381,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuKeyCase{"ShiftF10InTheTextView", IDC_VIEW, Qt::Key_F10, Qt::ShiftModifier, false}),
     [](const ::testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
 
+// Whether the window waits for the press that starts its move.
+bool WaitsForTheMovesPress() {
+  return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::SizeAllCursor;
+}
+
 // Moving the window is the compositor's, which takes over a press in progress: the command comes
-// at the press on its item, before any release.
-TEST_F(SystemMenu, MoveComesAtThePressOnItsItem) {
+// at the press on its item, before any release. Where the compositor takes no press made on the
+// menu, the window's next press starts the move, and that press is no control's.
+TEST_F(SystemMenu, MoveComesAtThePressOnItsItemAndTheNextPressIsTheMoves) {
   ProbeDialog dialog;
   RunModal(dialog, [&] {
     AnswerNextPopup([](QWidget* popup) {
@@ -398,6 +404,26 @@ TEST_F(SystemMenu, MoveComesAtThePressOnItsItem) {
     EXPECT_THAT(dialog.sysCommands, ElementsAre(SC_MOVE));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     QTest::mouseRelease(dialog.Widget(), Qt::LeftButton);
+    EXPECT_TRUE(WaitsForTheMovesPress());
+    Click(dialog.Widget(IDC_OTHER));
+    ProcessEventsFor(50);
+    EXPECT_FALSE(WaitsForTheMovesPress());
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 0) << "the press was the move's";
+    Click(dialog.Widget(IDC_OTHER));
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(SystemMenu, EscapeEndsTheWaitForTheMovesPressAndNotTheWindow) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+    EXPECT_TRUE(WaitsForTheMovesPress());
+    PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+    ProcessEventsFor(50);
+    EXPECT_FALSE(WaitsForTheMovesPress());
+    EXPECT_TRUE(dialog.HasWindow());
     dialog.EndDialog(IDOK);
   });
 }

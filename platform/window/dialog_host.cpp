@@ -21,6 +21,7 @@
 #include "fixed_size.h"
 #include "icons.h"
 #include "qt_text.h"
+#include "window_move.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ bool AcceptAsCopy(QDropEvent* event) {
 }
 
 // The window menu. Moving the window is the compositor's work, which it takes over only while the
-// pointer's button is down, so that command is given at the press on its item; a menu gives the
-// others at the release.
+// pointer's button is down, so that command is given at the press on its item (see
+// StartWindowMove); a menu gives the others at the release.
 class WindowMenu : public QMenu {
  public:
   using QMenu::QMenu;
@@ -188,9 +189,7 @@ LRESULT DialogHost::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: Dispatch(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); break;
         case SC_MINIMIZE: showMinimized(); break;
         case SC_RESTORE: showNormal(); break;
-        case SC_MOVE:
-          if (QWindow* window = windowHandle()) window->startSystemMove();
-          break;
+        case SC_MOVE: StartWindowMove(this); break;
         default: break;
       }
       return 0;
