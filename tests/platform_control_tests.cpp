@@ -473,4 +473,31 @@ TEST_F(Edit, CaretPastTheEndSelectsNothingAndScrollCaretShowsTheEnd) {
   });
 }
 
+// The pixels of the view's frame: its outermost rows and columns.
+std::vector<QRgb> FramePixels(const QImage& image) {
+  std::vector<QRgb> pixels;
+  for (int x = 0; x < image.width(); ++x)
+    pixels.insert(pixels.end(), {image.pixel(x, 0), image.pixel(x, image.height() - 1)});
+  for (int y = 0; y < image.height(); ++y)
+    pixels.insert(pixels.end(), {image.pixel(0, y), image.pixel(image.width() - 1, y)});
+  return pixels;
+}
+
+// The focus shows on the view's frame, as the style draws it for a text field that has it.
+TEST_F(Edit, TheViewsFrameShowsWhetherItHasTheFocus) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    QWidget* view = dialog.Widget(IDC_VIEW);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Widget(IDOK)->hasFocus(); }));
+    const QImage without = view->grab().toImage();
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return view->hasFocus(); }));
+    EXPECT_NE(FramePixels(view->grab().toImage()), FramePixels(without));
+    PressKey(view, Qt::Key_Tab);
+    ASSERT_TRUE(WaitFor([&] { return !view->hasFocus(); }));
+    EXPECT_EQ(FramePixels(view->grab().toImage()), FramePixels(without));
+    dialog.EndDialog(IDOK);
+  });
+}
+
 }  // namespace

@@ -330,4 +330,134 @@ TEST_F(SystemMenu, IsTheBackgroundsContextMenuAndSendsTheChosenId) {
   EXPECT_THAT(dialog.sysCommands, ElementsAre(0x0010u, SC_MINIMIZE, SC_RESTORE, SC_CLOSE));
 }
 
+// The window menu's keys come to the window whichever control has the focus, and press nothing.
+struct MenuKeyCase {
+  const char* name;
+  int control;
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
+  bool windowMenu;  // else the control's own context menu
+};
+
+void PrintTo(const MenuKeyCase& row, std::ostream* out) { *out << row.name; }
+
+constexpr int kEndedByTheTest = 42;  // neither IDOK nor IDCANCEL
+
+class WindowMenuKeys : public PlatformTest, public ::testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(WindowMenuKeys, OpenTheMenuAndPressNothing) {
+  const MenuKeyCase& row = GetParam();
+  ProbeDialog dialog;
+  const int result = RunModal(dialog, [&] {
+    dialog.Widget(row.control)->setFocus(Qt::TabFocusReason);
+    bool shown = false;
+    bool closeItem = false;
+    AnswerNextPopup([&](QWidget* popup) {
+      shown = true;
+      for (const QAction* action : popup->actions()) closeItem |= action->text() == QStringLiteral("&Close");
+      PressKey(popup, Qt::Key_Escape);
+    });
+    PressKey(QApplication::focusWidget(), row.key, row.modifiers);
+    EXPECT_TRUE(WaitFor([&] { return shown; }));
+    EXPECT_EQ(closeItem, row.windowMenu) << (row.windowMenu ? "the window menu" : "the control's own menu");
+    ProcessEventsFor(50);
+    EXPECT_TRUE(dialog.HasWindow());
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 0);
+    EXPECT_TRUE(dialog.sysCommands.empty());
+    dialog.EndDialog(kEndedByTheTest);
+  });
+  EXPECT_EQ(result, kEndedByTheTest) << "the focused button was not pressed";
+}
+
+// Shift+F10 gives what the Menu key gives: the control's context menu, which for a button is the
+// window's. Alt+Space is always the window menu.
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowMenuKeys,
+    ::testing::Values(MenuKeyCase{"AltSpaceOnTheDefaultButton", IDOK, Qt::Key_Space, Qt::AltModifier, true},
+                      MenuKeyCase{"AltSpaceOnAButton", IDC_OTHER, Qt::Key_Space, Qt::AltModifier, true},
+                      MenuKeyCase{"AltSpaceInTheTextView", IDC_VIEW, Qt::Key_Space, Qt::AltModifier, true},
+                      MenuKeyCase{"AltSpaceInTheComboField", IDC_SORTED_COMBO, Qt::Key_Space, Qt::AltModifier, true},
+                      MenuKeyCase{"ShiftF10OnAButton", IDC_OTHER, Qt::Key_F10, Qt::ShiftModifier, true},
+                      MenuKeyCase{"ShiftF10InTheTextView", IDC_VIEW, Qt::Key_F10, Qt::ShiftModifier, false}),
+    [](const ::testing::TestParamInfo<MenuKeyCase>& info) { return std::string(info.param.name); });
+
+// Whether the window waits for the press that starts its move.
+bool WaitsForTheMovesPress() {
+  return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::SizeAllCursor;
+}
+
+// Moving the window is the compositor's, which takes over a press in progress: the command comes
+// at the press on its item, before any release. Where the compositor takes no press made on the
+// menu, the window's next press starts the move, and that press is no control's.
+TEST_F(SystemMenu, MoveComesAtThePressOnItsItemAndTheNextPressIsTheMoves) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    AnswerNextPopup([](QWidget* popup) {
+      auto* menu = qobject_cast<QMenu*>(popup);
+      ASSERT_NE(menu, nullptr);
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("&Move"))
+          QTest::mousePress(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    });
+    RightClickBackground(dialog);
+    EXPECT_TRUE(WaitFor([&] { return !dialog.sysCommands.empty(); }));
+    EXPECT_THAT(dialog.sysCommands, ElementsAre(SC_MOVE));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseRelease(dialog.Widget(), Qt::LeftButton);
+    EXPECT_TRUE(WaitsForTheMovesPress());
+    Click(dialog.Widget(IDC_OTHER));
+    ProcessEventsFor(50);
+    EXPECT_FALSE(WaitsForTheMovesPress());
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 0) << "the press was the move's";
+    Click(dialog.Widget(IDC_OTHER));
+    EXPECT_EQ(dialog.Count(IDC_OTHER, BN_CLICKED), 1);
+    dialog.EndDialog(IDOK);
+  });
+}
+
+TEST_F(SystemMenu, EscapeEndsTheWaitForTheMovesPressAndNotTheWindow) {
+  ProbeDialog dialog;
+  RunModal(dialog, [&] {
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MOVE);
+    EXPECT_TRUE(WaitsForTheMovesPress());
+    PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+    ProcessEventsFor(50);
+    EXPECT_FALSE(WaitsForTheMovesPress());
+    EXPECT_TRUE(dialog.HasWindow());
+    dialog.EndDialog(IDOK);
+  });
+}
+
+// A fixed-size window offers no maximise, and a maximise asked of it anyway (as the toolkit's own
+// title bar asks on Wayland) leaves it as it is.
+void ExpectNoMaximise(QWidget* window) {
+  const QSize size = window->size();
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  window->windowHandle()->setWindowStates(Qt::WindowMaximized);
+  ProcessEventsFor(100);
+  EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+  EXPECT_FALSE(window->windowHandle()->windowStates() & Qt::WindowMaximized);
+  EXPECT_EQ(window->size(), size);
+}
+
+TEST_F(SystemMenu, FixedSizeWindowsOfferNoMaximiseAndStayAsTheyAre) {
+  for (const UINT templateId : {IDD_PROBE, IDD_SMALL}) {
+    SCOPED_TRACE(templateId);
+    ProbeDialog dialog(templateId);
+    RunModal(dialog, [&] {
+      ExpectNoMaximise(dialog.Widget());
+      if (templateId == IDD_PROBE) {
+        SCOPED_TRACE("a message box");
+        AnswerNextModal([](QWidget* box) {
+          ExpectNoMaximise(box);
+          PressKey(box, Qt::Key_Return);
+        });
+        dialog.MessageBox("ふくらまない", nullptr, MB_OK);
+      }
+      dialog.EndDialog(IDOK);
+    });
+  }
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QSysInfo>
 #include <QUrl>
 #include <QWindow>
@@ -17,8 +19,10 @@
 #include "control_names.h"
 #include "dialog_units.h"
 #include "drop_handle.h"
+#include "fixed_size.h"
 #include "icons.h"
 #include "qt_text.h"
+#include "window_move.h"
 
 namespace {
 
@@ -60,6 +64,26 @@ bool AcceptAsCopy(QDropEvent* event) {
   event->accept();
   return true;
 }
+
+// The window menu. Moving the window is the compositor's work, which it takes over only while the
+// pointer's button is down, so that command is given at the press on its item (see
+// StartWindowMove); a menu gives the others at the release.
+class WindowMenu : public QMenu {
+ public:
+  using QMenu::QMenu;
+  UINT pressedCommand = 0;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    const QAction* action = actionAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && action && action->isEnabled() && action->data().toUInt() == SC_MOVE) {
+      pressedCommand = SC_MOVE;
+      close();
+      return;
+    }
+    QMenu::mousePressEvent(event);
+  }
+};
 
 // Draws into the window's drawing layer; when done, the window shows the area drawn.
 class DrawingSurface : public PaintSurface {
@@ -103,6 +127,7 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
   const DialogUnits units(font());
   SetText(dialogTemplate.caption ? dialogTemplate.caption : "");
   setFixedSize(units.X(dialogTemplate.cx), units.Y(dialogTemplate.cy));
+  KeepFromMaximising(this);
   setSizeGripEnabled(false);
   setAcceptDrops(false);
 
@@ -117,6 +142,11 @@ DialogHost::DialogHost(CDialog& dialog, const DialogTemplate& dialogTemplate, QW
   }
   NameControls(*this, dialogTemplate.items, m_controls);
   ResetSystemMenu();
+  // The window menu's keys are the window's, before the focused control sees them: a button
+  // would take Alt+Space for a press of its own.
+  if (dialogTemplate.style & WS_SYSMENU)
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this, [this] { ShowSystemMenu(mapToGlobal(QPoint(0, 0))); });
+  new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, [this] { ShowFocusContextMenu(); });
   m_drawing = QImage(size(), QImage::Format_ARGB32_Premultiplied);
   m_drawing.fill(Qt::transparent);
 }
@@ -162,9 +192,7 @@ LRESULT DialogHost::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case SC_CLOSE: Dispatch(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)); break;
         case SC_MINIMIZE: showMinimized(); break;
         case SC_RESTORE: showNormal(); break;
-        case SC_MOVE:
-          if (QWindow* window = windowHandle()) window->startSystemMove();
-          break;
+        case SC_MOVE: StartWindowMove(this); break;
         default: break;
       }
       return 0;
@@ -209,7 +237,7 @@ void DialogHost::ResetSystemMenu() {
 }
 
 void DialogHost::ShowSystemMenu(const QPoint& at) {
-  QMenu menu(this);
+  WindowMenu menu(this);
   for (const CMenu::Item& item : m_systemMenu.Items()) {
     if (item.flags & MF_SEPARATOR) {
       menu.addSeparator();
@@ -219,7 +247,20 @@ void DialogHost::ShowSystemMenu(const QPoint& at) {
     action->setEnabled(!(item.flags & MF_GRAYED));
     action->setData(item.id);
   }
-  if (QAction* chosen = menu.exec(at)) Dispatch(WM_SYSCOMMAND, chosen->data().toUInt());
+  if (QAction* chosen = menu.exec(at))
+    Dispatch(WM_SYSCOMMAND, chosen->data().toUInt());
+  else if (menu.pressedCommand)
+    Dispatch(WM_SYSCOMMAND, menu.pressedCommand);
+}
+
+// Shift+F10: what the Menu key gives, the context menu of the control with the focus, at its
+// caret where it has one. A control without a menu of its own leaves the event to the window,
+// whose context menu is the window menu.
+void DialogHost::ShowFocusContextMenu() {
+  QWidget* target = focusWidget() ? focusWidget() : this;
+  const QPoint at = target->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+  QCoreApplication::sendEvent(target, &event);
 }
 
 void DialogHost::AcceptDrops(BOOL accept) { setAcceptDrops(accept); }
@@ -289,10 +330,6 @@ void DialogHost::paintEvent(QPaintEvent* event) {
 void DialogHost::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     Dispatch(WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED));
-    return;
-  }
-  if (event->key() == Qt::Key_Space && event->modifiers() == Qt::AltModifier) {
-    ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
     return;
   }
   QDialog::keyPressEvent(event);  // Enter presses the default button, Esc comes to reject()

@@ -60,6 +60,7 @@ class DialogHost : public QDialog, public WindowBinding {
  private:
   void ResetSystemMenu();
   void ShowSystemMenu(const QPoint& at);
+  void ShowFocusContextMenu();
   // The part of `area` that is the window's own, not covered by one of its controls.
   QRegion OwnPixels(const QRegion& area) const;
 

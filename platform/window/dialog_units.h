@@ -18,5 +18,6 @@ class DialogUnits {
   int m_baseY;
 };
 
-// The template's font, or a stand-in of the same pitch with Japanese coverage.
+// The template's font, or a stand-in of the same pitch with Japanese: Noto CJK, else an installed
+// font that has Japanese.
 QFont DialogFontFor(const DialogFont& font);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "fixed_size.h"
 #include "modal.h"
 #include "platform/winapp.h"
 #include "qt_text.h"
@@ -13,6 +14,7 @@ int RunMessageBox(CWnd* owner, const char* text, const char* caption, UINT type)
   box.setText(FromAnsi(text ? text : ""));
   box.setIcon((type & MB_ICONMASK) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon);
   box.setStandardButtons(QMessageBox::Ok);
+  KeepFromMaximising(&box);
   ModalScope scope(nullptr, owner);
   box.exec();
   return IDOK;  // an OK box ends with OK, also on Esc or its close box

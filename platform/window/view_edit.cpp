@@ -2,9 +2,11 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -59,6 +61,17 @@ void ViewEdit::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+// The view's own frame (not its viewport's text) in the style's frame of a text field, which shows
+// whether the field has the focus; a text view's plain frame looks the same either way.
+bool ViewEdit::event(QEvent* event) {
+  if (event->type() != QEvent::Paint) return QPlainTextEdit::event(event);
+  QPainter painter(this);
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+  return true;
 }
 
 QMimeData* ViewEdit::createMimeDataFromSelection() const {

@@ -18,6 +18,7 @@ class ViewEdit : public QPlainTextEdit {
   void UpdateScrollRanges(bool relayOut);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Copies the text as it was given: a lone CR, shown as a mark inside its line, copies as a CR.
