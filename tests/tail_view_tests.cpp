@@ -226,9 +226,9 @@ TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideItAndCopiesAsACr) {
   });
 }
 
-// A file that grows during the read gives a snapshot longer than any of an unchanged file
-// (at most 204801 characters); the caret must still reach its end.
-TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
+// A writer that appends between the change test and the read, during the lamp's pause, does not
+// make the read take all it wrote: the view shows the end of the file as it is when read.
+TEST_F(TailView, ReadAfterThePauseTakesTheTailOfWhatTheFileHoldsThen) {
   const std::string path = LogFile("a.log", "start\n");
   SetCommandLine({"lvane", path});
   bool grown = false;
@@ -243,9 +243,8 @@ TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
   Run(dialog, [&] {
     ASSERT_TRUE(WaitFor([&] { return !View(dialog).GetWindowText().empty(); }));
     const std::string shown = View(dialog).GetWindowText();
-    EXPECT_TRUE(shown == SnapshotOf(path, 6)) << "read from the start to the end of the grown file";
-    EXPECT_GT(shown.size(), 0x80000u);
-    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(6, path)) << "the size reported before the read";
+    EXPECT_TRUE(shown == SnapshotOf(path)) << "the tail window of the grown file, " << shown.size() << " bytes shown";
+    EXPECT_EQ(shown.find("start"), std::string::npos);
     ExpectCaretAtEnd(dialog);
   });
 }

@@ -17,7 +17,7 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   // The encoding chosen holds for one file: another one behind the path, or this one cut
   // short, has its encoding chosen anew.
   if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = {};
-  ReadTailSnapshot(path, status.size, g_fileEncoding, buffer, kTextBufferBytes);
+  ReadTailSnapshot(path, g_fileEncoding, buffer, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
