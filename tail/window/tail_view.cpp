@@ -18,6 +18,7 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   // short, has its encoding chosen anew.
   if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = {};
   ReadTailSnapshot(path, g_fileEncoding, buffer, kTextBufferBytes);
+  m_lastReadAt = GetTickCount64();
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
@@ -46,7 +47,7 @@ void CTailDlg::DrawLamp(COLORREF color) {
 }
 
 void CTailDlg::OnTimer(UINT) {
-  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+  Refresh();
   Default();
 }
 
@@ -60,5 +61,5 @@ void CTailDlg::OnSelchangeFile() {
     SetCurFile(path);
   }
   ResetSnapshotState();
-  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+  Refresh();
 }

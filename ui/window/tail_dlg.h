@@ -2,6 +2,8 @@
 // the watch list editor and drops in watchlist/, the mark lines in mark/.
 #pragma once
 
+#include <string>
+
 #include "platform/afx.h"
 
 class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
@@ -26,6 +28,7 @@ class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
   void DrawLamp(COLORREF color);
   void OnTimer(UINT id);
   void OnSelchangeFile();
+  void OnFileChange();
 
   // The watch list.
   void OnMore();
@@ -40,6 +43,14 @@ class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
   void DoDataExchange() override {}
 
  private:
+  // The change test and read of a tick, for the file now current.
+  void Refresh();
+  // Change notifications for the current file, asked for anew.
+  void FollowCurFile();
+
   CBrush* m_pLampBrush = nullptr;  // frames the lamp; made once, lives as long as the process
   HICON m_hIcon;
+  HCHANGE m_hChange = nullptr;  // nullptr: none to be had, the timer alone follows the file
+  std::string m_followedFile;   // the file m_hChange watches
+  ULONGLONG m_lastReadAt = 0;   // GetTickCount64 at the last read; 0: none yet
 };
