@@ -23,7 +23,6 @@ constexpr int kQuietSpellMs = 600;
 class FileFollow : public ProgramTest {
  protected:
   void TearDown() override {
-    AfxSetSleepObserverForTesting(nullptr);
     AfxFailInotifyInitForTesting(false);
     AfxFailInotifyAddWatchForTesting(false);
     ProgramTest::TearDown();
@@ -132,8 +131,9 @@ TEST_F(FileFollow, BurstOfThousandsOfWritesGivesABoundedNumberOfReads) {
   const std::string path = m_files / "a.log";
   WriteBytes(path, "start\n");
   RunWithoutTicks(path, [&](CTailDlg& dialog) {
+    // Each read shows a larger size in the title.
     int reads = 0;
-    AfxSetSleepObserverForTesting([&](DWORD) { ++reads; });  // a read's only pause
+    QObject::connect(AfxWidgetOf(&dialog), &QWidget::windowTitleChanged, [&] { ++reads; });
     for (int n = 0; n < 5000; ++n) {
       AppendBytes(path, "line " + std::to_string(n) + "\n");
       if (n % 50 == 0) QCoreApplication::processEvents();

@@ -12,8 +12,8 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);
   if (!SnapshotIsStale(status, g_lastMtime, g_lastSize, g_lastFileId)) return false;
   DrawLamp(kLampReading);
+  m_lampLit = true;
   InvalidateRect(nullptr, FALSE);
-  Sleep(10);
   // The encoding chosen holds for one file: another one behind the path, or this one cut
   // short, has its encoding chosen anew.
   if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = {};
@@ -22,7 +22,9 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
-  DrawLamp(kLampIdle);
+  // The lamp stays red a little longer than the read, with the window answering meanwhile; its
+  // timer turns it green. Reads that follow closer than that keep it red.
+  SetTimer(kLampTimer, kLampPauseMs);
   return true;
 }
 
@@ -46,8 +48,14 @@ void CTailDlg::DrawLamp(COLORREF color) {
   ReleaseDC(dc);
 }
 
-void CTailDlg::OnTimer(UINT) {
-  Refresh();
+void CTailDlg::OnTimer(UINT id) {
+  if (id == kLampTimer) {
+    KillTimer(kLampTimer);
+    m_lampLit = false;
+    DrawLamp(kLampIdle);
+  } else {
+    Refresh();
+  }
   Default();
 }
 

@@ -89,7 +89,7 @@ void CTailDlg::OnPaint() {
     const IconOrigin origin = CenteredIconOrigin(client, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     dc.DrawIcon(origin.x, origin.y, m_hIcon);
   } else {
-    DrawLamp(kLampIdle);
+    DrawLamp(m_lampLit ? kLampReading : kLampIdle);
     Default();
   }
 }

@@ -50,6 +50,7 @@ class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
 
   CBrush* m_pLampBrush = nullptr;  // frames the lamp; made once, lives as long as the process
   HICON m_hIcon;
+  bool m_lampLit = false;       // red from a read's start until the lamp timer
   HCHANGE m_hChange = nullptr;  // nullptr: none to be had, the timer alone follows the file
   std::string m_followedFile;   // the file m_hChange watches
   ULONGLONG m_lastReadAt = 0;   // GetTickCount64 at the last read; 0: none yet
