@@ -10,6 +10,7 @@
 
 #include "platform/testing.h"
 #include "resource.h"
+#include "shared_state.h"
 #include "support/program_test.h"
 #include "support/reference_snapshot.h"
 
@@ -124,6 +125,24 @@ TEST_P(FileFollowCases, EachChangeShowsWithoutATick) {
 
 INSTANTIATE_TEST_SUITE_P(FileFollow, FileFollowCases, testing::ValuesIn(kFollowCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A switch that leaves the read to the next tick, as a drop does, is followed from the next
+// notification on: the old file's last one reads the new file and moves the watch to it.
+TEST_F(FileFollow, NotificationAfterASwitchMovesTheWatchToTheNewFile) {
+  const std::string first = m_files / "a.log";
+  const std::string second = m_files / "b.log";
+  WriteBytes(first, "a\n");
+  WriteBytes(second, "b\n");
+  RunWithoutTicks(first, [&](CTailDlg& dialog) {
+    ASSERT_TRUE(SetCurFile(second.c_str()));
+    ResetSnapshotState();
+    AppendBytes(first, "more\n");
+    ExpectShows(dialog, "b\r\n");
+    ProcessEventsFor(kQuietSpellMs);
+    AppendBytes(second, "more\n");
+    ExpectShows(dialog, "b\r\nmore\r\n");
+  });
+}
 
 // While writes keep coming, the first is read at once and the rest wait for the tick, which
 // shows the end of them all.

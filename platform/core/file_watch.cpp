@@ -65,16 +65,13 @@ bool FileWatch::TakeEvents() {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      if (event->mask & IN_Q_OVERFLOW) {
-        concerns = moved = true;  // events were lost: anything may have happened
-      } else if (event->wd == m_fileWatch) {
-        concerns = true;
-        // A deletion shows first as a change of the link count.
-        if (event->mask & (IN_ATTRIB | kFolderGone | IN_IGNORED)) moved = true;
-      } else if (event->wd == m_folderWatch &&
-                 ((event->mask & (kFolderGone | IN_IGNORED)) || (event->len > 0 && m_awaitedName == event->name))) {
-        concerns = moved = true;
-      }
+      const bool lost = (event->mask & IN_Q_OVERFLOW) != 0;  // anything may have happened
+      const bool onFile = event->wd == m_fileWatch;
+      const bool onTheWay = event->wd == m_folderWatch && ((event->mask & (kFolderGone | IN_IGNORED)) != 0 ||
+                                                           (event->len > 0 && m_awaitedName == event->name));
+      concerns = concerns || lost || onFile || onTheWay;
+      // A deletion shows first as a change of the file's link count.
+      moved = moved || lost || onTheWay || (onFile && (event->mask & (IN_ATTRIB | kFolderGone | IN_IGNORED)) != 0);
     }
   }
   if (moved) Arm();

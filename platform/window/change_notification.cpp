@@ -70,8 +70,11 @@ BOOL FindNextChangeNotification(HCHANGE change) {
   return TRUE;
 }
 
+// A handler of the watch's own message may close it: it goes once the handler has returned.
 BOOL FindCloseChangeNotification(HCHANGE change) {
   if (!IsLive(change)) return FALSE;
-  delete change;
+  LiveWatches().erase(change);
+  change->notifier.setEnabled(false);
+  change->deleteLater();
   return TRUE;
 }

@@ -6,8 +6,8 @@
 
 namespace {
 
-// While writes keep coming, reads are no closer than the timer's period, so a writer that never
-// stops costs what polling costs.
+// A notification reads at once only this long after the last read, the timer's period; sooner,
+// the next tick reads it, so a writer that never stops is read with the ticks, as when polling.
 constexpr ULONGLONG kReadSpacingMs = 500;
 
 constexpr DWORD kChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |

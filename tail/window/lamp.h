@@ -6,6 +6,7 @@
 constexpr RECT kLampRect = {15, 17, 30, 25};  // 15 x 8 pixels, left of the file selector
 constexpr COLORREF kLampReading = RGB(255, 0, 0);
 constexpr COLORREF kLampIdle = RGB(0, 255, 0);
-// The lamp stays red this long after a read, so that a quick read is seen too.
-constexpr UINT kLampTimer = 2;  // timer 1 is the refresh
+// The lamp stays red this long after a read, so that a quick read is seen too; its own timer
+// (timer 1 is the refresh) turns it green.
+constexpr UINT kLampTimer = 2;
 constexpr UINT kLampPauseMs = 10;
