@@ -261,16 +261,16 @@ TEST_F(TailView, NoCurrentFileShowsMessageAndTitleEndsWithTwoBlanks) {
 
 // ---- The lamp ----
 
-TEST_F(TailView, LampIsRedWhileReadingAndGreenAfterward) {
+TEST_F(TailView, LampIsRedForAWhileAfterAReadAndThenGreen) {
   const std::string path = LogFile("a.log", "one\n");
   SetCommandLine({"lvane", path});
   CTailDlg dialog;
   Run(dialog, [&] {
     Tick(dialog);
-    EXPECT_EQ(LampDifference(Pixels(dialog), kRed), "") << "drawn at once, and red still after the read";
-    // The window answers meanwhile: the repaint the read asked for keeps the lamp red.
+    // The repaint the read asked for draws the lamp red, with what the read shows.
     AfxWidgetOf(&dialog)->repaint();
     EXPECT_EQ(LampDifference(Pixels(dialog), kRed), "");
+    // The window answers meanwhile, and the lamp's timer turns it green at once.
     EXPECT_TRUE(WaitFor([&] { return LampDifference(Pixels(dialog), kGreen).empty(); })) << "green again soon";
   });
 }
@@ -293,6 +293,7 @@ TEST_F(TailView, TickThatFindsNoChangeLeavesLampViewAndTitleAlone) {
   CTailDlg dialog;
   Run(dialog, [&] {
     Tick(dialog);
+    AfxWidgetOf(&dialog)->repaint();  // red, until the lamp's timer
     ASSERT_TRUE(WaitFor([&] { return LampDifference(Pixels(dialog), kGreen).empty(); })) << "the read's lamp ends";
     static_cast<CEdit&>(View(dialog)).SetSel(0, 4);  // the user's selection
     dialog.DrawLamp(kRed);                           // a lamp that a read would turn green

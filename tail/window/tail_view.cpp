@@ -11,7 +11,8 @@
 bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);
   if (!SnapshotIsStale(status, g_lastMtime, g_lastSize, g_lastFileId)) return false;
-  DrawLamp(kLampReading);
+  // The lamp turns red with the repaint asked for here, which puts it on the screen together with
+  // what the read shows; drawn at once, it would hold the read up for a round trip to the display.
   m_lampLit = true;
   InvalidateRect(nullptr, FALSE);
   // The encoding chosen holds for one file: another one behind the path, or this one cut
@@ -22,8 +23,8 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
-  // The lamp stays red a little longer than the read, with the window answering meanwhile; its
-  // timer turns it green. Reads that follow closer than that keep it red.
+  // It stays red for a while, with the window answering meanwhile; its timer turns it green.
+  // Reads that follow closer than that keep it red.
   SetTimer(kLampTimer, kLampPauseMs);
   return true;
 }
