@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "file_status.h"
 #include "tail_reader.h"
 
 namespace {
@@ -16,7 +15,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: lvane-snapshot FILE\n", stderr);
     return 2;
   }
-  const std::size_t length = ReadTailSnapshot(argv[1], QueryFileStatus(argv[1]).size, g_buffer, sizeof g_buffer);
+  const std::size_t length = ReadTailSnapshot(argv[1], g_buffer, sizeof g_buffer);
   for (std::size_t done = 0; done < length;) {
     const ssize_t wrote = write(STDOUT_FILENO, g_buffer + done, length - done);
     if (wrote <= 0) return 1;

@@ -60,7 +60,7 @@ int WriteLog(const std::string& path) {
 // The snapshot the main window would show of the current file, in its text buffer.
 void ReadCurrentFile() {
   const FileStatus status = QueryFileStatus(g_curFile);
-  ReadTailSnapshot(g_curFile, status.size, g_textBuf, kTextBufferBytes);
+  ReadTailSnapshot(g_curFile, g_textBuf, kTextBufferBytes);
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
 }

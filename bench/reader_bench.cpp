@@ -94,18 +94,15 @@ off_t SizeOf(const std::string& path) {
 // The snapshot as every tick after the first takes it: the file's encoding chosen already.
 void Snapshot(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer(kTextBufferBytes);
-  const off_t size = SizeOf(path);
   EncodingChoice choice;
-  for (auto _ : state)
-    benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, choice, buffer.data(), buffer.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), choice, buffer.data(), buffer.size()));
   state.SetBytesProcessed(state.iterations() * kTailWindowBytes);
 }
 
 // The first snapshot of a file, which chooses its encoding.
 void FirstSnapshot(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer(kTextBufferBytes);
-  const off_t size = SizeOf(path);
-  for (auto _ : state) benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), size, buffer.data(), buffer.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(ReadTailSnapshot(path.c_str(), buffer.data(), buffer.size()));
   state.SetBytesProcessed(state.iterations() * kTailWindowBytes);
 }
 

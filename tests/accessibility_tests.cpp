@@ -114,18 +114,14 @@ TEST_F(Accessibility, LampIsAStatusWhoseNameAndStateTellWhetherTheFileIsRead) {
     const QPoint origin = AfxWidgetOf(&dialog)->mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(lamp->rect(), QRect(origin + QPoint(15, 17), QSize(15, 8)));
 
-    // During the read the lamp says it reads (the end-to-end test hears the changes told).
-    QString nameDuringRead;
-    bool busyDuringRead = false;
-    AfxSetSleepObserverForTesting([&](DWORD) {
-      nameDuringRead = lamp->text(QAccessible::Name);
-      busyDuringRead = lamp->state().busy;
-    });
+    // From the read until its timer turns the lamp green, the lamp says it reads (the
+    // end-to-end test hears the changes told).
     EXPECT_EQ(lamp->text(QAccessible::Name), "待機中");
+    AppendBytes(path, "two\n");
     Tick(dialog);
-    EXPECT_EQ(nameDuringRead, "読み込み中");
-    EXPECT_TRUE(busyDuringRead);
-    EXPECT_EQ(lamp->text(QAccessible::Name), "待機中");
+    EXPECT_EQ(lamp->text(QAccessible::Name), "読み込み中");
+    EXPECT_TRUE(lamp->state().busy);
+    ASSERT_TRUE(WaitFor([&] { return lamp->text(QAccessible::Name) == "待機中"; }));
     EXPECT_FALSE(lamp->state().busy);
   });
 }

@@ -152,7 +152,7 @@ TEST(EncodingChoice, ReaderTakesTheLocalesCodeset) {
   WriteBytes(path, "\xFF\n");
   EncodingChoice choice;
   std::vector<char> buffer(256);
-  ReadTailSnapshot(path.c_str(), 2, choice, buffer.data(), buffer.size());
+  ReadTailSnapshot(path.c_str(), choice, buffer.data(), buffer.size());
   std::setlocale(LC_CTYPE, before.c_str());
   EXPECT_EQ(choice.encoding, TextEncoding::EucJp);
 }

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "file_status.h"
 #include "mark_writer.h"
 #include "platform/regular_file.h"
 #include "support/open_swap.h"
@@ -57,7 +56,7 @@ TEST(RegularFileRace, PathSwappedToAFifoAtItsOpenIsNotOpened) {
       {"the tail reader", O_WRONLY,
        [](const std::string& path) {
          char buffer[256];
-         ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer, sizeof buffer);
+         ReadTailSnapshot(path.c_str(), buffer, sizeof buffer);
          EXPECT_STREQ(buffer, kMissingFileText);
        }},
       {"the mark writer", O_RDONLY,

@@ -57,10 +57,10 @@ std::string WriteIn(const TempDir& dir, const std::string& name, const std::stri
   return path;
 }
 
-// The snapshot as the window takes it: the size from the status call, the full text buffer.
+// The snapshot as the window takes it, in the full text buffer.
 std::string Snapshot(const std::string& path, size_t bufferSize = kTextBufferBytes) {
   std::vector<char> buffer(bufferSize);
-  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), bufferSize);
+  size_t length = ReadTailSnapshot(path.c_str(), buffer.data(), bufferSize);
   EXPECT_LT(length, bufferSize);
   EXPECT_EQ(buffer[length], '\0');
   return std::string(buffer.data(), length);
@@ -130,14 +130,6 @@ TEST(TailReader, FileThatCannotBeOpenedShowsMissingText) {
   EXPECT_EQ(Snapshot((dir / "")), kMissingFileText);  // a directory is not a file to show
 }
 
-TEST(TailReader, FileShrunkBelowSeekPointGivesEmptyText) {
-  TempDir dir;
-  std::string path = WriteIn(dir, "f.log", "short\n");
-  char buffer[64];
-  EXPECT_EQ(ReadTailSnapshot(path.c_str(), 200000, buffer, sizeof buffer), 0u);
-  EXPECT_STREQ(buffer, "");
-}
-
 TEST(TailReader, ShowsTrueTailOfSparseFileBeyond4GiB) {
   TempDir dir;
   std::string path = (dir / "big.log");
@@ -174,7 +166,7 @@ TEST_P(SnapshotInSmallBuffer, KeepsLastWholeLinesAndStaysInside) {
   std::string path = WriteIn(dir, "f.log", GetParam().file);
   const size_t size = GetParam().bufferSize;
   std::vector<char> buffer(size + 16, '#');
-  size_t length = ReadTailSnapshot(path.c_str(), QueryFileStatus(path.c_str()).size, buffer.data(), size);
+  size_t length = ReadTailSnapshot(path.c_str(), buffer.data(), size);
   EXPECT_EQ(std::string(buffer.data(), length), GetParam().shown);
   if (size > 0) {
     EXPECT_EQ(buffer[length], '\0');
@@ -222,15 +214,13 @@ TEST(TailReader, DecodedTextKeepsLastWholeLinesWhereverTheBufferRunsShort) {
   }
 }
 
-TEST(TailReader, ReadsFromStartWhenSizeIsUnknownAndKeepsTheEnd) {
-  TempDir dir;
-  std::string file = Filler(2 << 20);
-  std::string path = WriteIn(dir, "f.log", file);
-  std::vector<char> buffer(kTextBufferBytes);
-  size_t length = ReadTailSnapshot(path.c_str(), 0, buffer.data(), buffer.size());
-  std::string kept(buffer.data(), length);
-  std::string expected = LastLinesWithin(WithCrLf(file), kTextBufferBytes - 1);
-  EXPECT_TRUE(kept == expected) << FirstDifference(kept, expected);
+// A file of the system that reports no size is read whole from its start.
+TEST(TailReader, FileOfNoSizeIsReadFromItsStart) {
+  const char* path = "/proc/self/status";
+  ASSERT_EQ(QueryFileStatus(path).size, 0);
+  const std::string shown = Snapshot(path);
+  EXPECT_EQ(shown.find("Name:"), 0u) << shown;
+  EXPECT_NE(shown.find("nonvoluntary_ctxt_switches:"), std::string::npos) << shown;
 }
 
 // ---- Reads that give a few bytes each ----

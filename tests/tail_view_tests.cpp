@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "file_status.h"
-#include "platform/testing.h"
 #include "resource.h"
 #include "shared_state.h"
 #include "support/log_writer.h"
@@ -85,21 +84,10 @@ std::string LampDifference(const QImage& pixels, COLORREF color) {
 
 class TailView : public ProgramTest {
  protected:
-  void TearDown() override {
-    AfxSetSleepObserverForTesting(nullptr);
-    ProgramTest::TearDown();
-  }
-
   std::string LogFile(const std::string& name, const std::string& bytes) {
     std::string path = m_files / name;
     WriteBytes(path, bytes);
     return path;
-  }
-
-  // Counts the reads, which are the only pauses of the window.
-  void CountReads() {
-    m_reads = 0;
-    AfxSetSleepObserverForTesting([this](DWORD) { ++m_reads; });
   }
 
   static QPlainTextEdit* TextWidget(CTailDlg& dialog) {
@@ -175,7 +163,6 @@ class TailView : public ProgramTest {
   static std::string StoredCurFile() { return AfxGetApp()->GetProfileString("LVANE_FILES", "CUR_FILE", "<none>"); }
 
   TempDir m_files;
-  int m_reads = 0;
 };
 
 // ---- The view and the title after a read ----
@@ -183,18 +170,21 @@ class TailView : public ProgramTest {
 TEST_F(TailView, FirstTickShowsCurrentFileWithCaretAtEndAndSizeInTitle) {
   const std::string path = LogFile("a.log", Lines(0, 300));
   SetCommandLine({"lvane", path});
-  std::string viewAtFirstRead = "<no read>";
-  std::string titleAtFirstRead;
-  CTailDlg dialog;
-  AfxSetSleepObserverForTesting([&](DWORD) {
-    if (viewAtFirstRead != "<no read>") return;
-    viewAtFirstRead = View(dialog).GetWindowText();
-    titleAtFirstRead = dialog.GetWindowText();
-  });
+  // What the window shows once initialised, before any tick.
+  struct Dialog : CTailDlg {
+    BOOL OnInitDialog() override {
+      const BOOL result = CTailDlg::OnInitDialog();
+      viewAtStart = View(*this).GetWindowText();
+      titleAtStart = GetWindowText();
+      return result;
+    }
+    std::string viewAtStart = "<not initialised>";
+    std::string titleAtStart;
+  } dialog;
   Run(dialog, [&] {
     ASSERT_TRUE(WaitFor([&] { return View(dialog).GetWindowText() == SnapshotOf(path); }));
-    EXPECT_EQ(viewAtFirstRead, "") << "nothing is read before the first tick";
-    EXPECT_EQ(titleAtFirstRead, "Lorvane  by ぬれほ");
+    EXPECT_EQ(dialog.viewAtStart, "") << "nothing is read before the first tick";
+    EXPECT_EQ(dialog.titleAtStart, "Lorvane  by ぬれほ");
     EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(SizeOf(path), path));
     EXPECT_TRUE(LongEnoughToScroll(dialog));
     ExpectCaretAtEnd(dialog);
@@ -226,30 +216,6 @@ TEST_F(TailView, CrLfBreaksTheLineAndLoneCrStaysInsideItAndCopiesAsACr) {
   });
 }
 
-// A file that grows during the read gives a snapshot longer than any of an unchanged file
-// (at most 204801 characters); the caret must still reach its end.
-TEST_F(TailView, CaretReachesEndOfSnapshotThatGrewPast0x80000Characters) {
-  const std::string path = LogFile("a.log", "start\n");
-  SetCommandLine({"lvane", path});
-  bool grown = false;
-  AfxSetSleepObserverForTesting([&](DWORD) {
-    if (grown) return;
-    grown = true;
-    std::string more;
-    while (more.size() < 700000) more.append(99, 'x').push_back('\n');
-    AppendBytes(path, more);
-  });
-  CTailDlg dialog;
-  Run(dialog, [&] {
-    ASSERT_TRUE(WaitFor([&] { return !View(dialog).GetWindowText().empty(); }));
-    const std::string shown = View(dialog).GetWindowText();
-    EXPECT_TRUE(shown == SnapshotOf(path, 6)) << "read from the start to the end of the grown file";
-    EXPECT_GT(shown.size(), 0x80000u);
-    EXPECT_EQ(dialog.GetWindowText(), MainWindowTitle(6, path)) << "the size reported before the read";
-    ExpectCaretAtEnd(dialog);
-  });
-}
-
 TEST_F(TailView, TitleIsCutAt1023Characters) {
   // A path of 1010 bytes in folders of 200, since no single name may be that long.
   std::filesystem::path folder = m_files.path();
@@ -275,9 +241,9 @@ TEST_F(TailView, MissingFileShowsMessageUntilItAppears) {
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), kMissing);
     EXPECT_EQ(dialog.GetWindowText(), "Lorvane  by ぬれほ - 0KB (0byte) - " + path);
-    CountReads();
+    static_cast<CEdit&>(View(dialog)).SetSel(0, 0);  // a read would show anew, with the caret at the end
     Tick(dialog);
-    EXPECT_EQ(m_reads, 0) << "a file still missing is not tried again";
+    EXPECT_EQ(Selection(dialog), std::make_pair(0, 0)) << "a file still missing is not tried again";
     WriteBytes(path, "here\n");
     Tick(dialog);
     EXPECT_EQ(View(dialog).GetWindowText(), "here\r\n");
@@ -295,24 +261,17 @@ TEST_F(TailView, NoCurrentFileShowsMessageAndTitleEndsWithTwoBlanks) {
 
 // ---- The lamp ----
 
-TEST_F(TailView, LampIsRedWhileReadingAndGreenAfterward) {
+TEST_F(TailView, LampIsRedForAWhileAfterAReadAndThenGreen) {
   const std::string path = LogFile("a.log", "one\n");
   SetCommandLine({"lvane", path});
   CTailDlg dialog;
-  std::vector<DWORD> pauses;
-  QImage duringRead;
   Run(dialog, [&] {
-    AfxSetSleepObserverForTesting([&](DWORD milliseconds) {
-      pauses.push_back(milliseconds);
-      duringRead = Pixels(dialog);
-    });
     Tick(dialog);
-    ASSERT_EQ(pauses, std::vector<DWORD>{10});
-    EXPECT_EQ(LampDifference(duringRead, kRed), "") << "drawn at once, before the read";
-    EXPECT_EQ(LampDifference(Pixels(dialog), kGreen), "") << "drawn at once, after the read";
-    // The read also asked for a repaint of the window, which draws the lamp once more.
-    dialog.DrawLamp(kRed);
-    EXPECT_TRUE(WaitFor([&] { return LampDifference(Pixels(dialog), kGreen).empty(); }));
+    // The repaint the read asked for draws the lamp red, with what the read shows.
+    AfxWidgetOf(&dialog)->repaint();
+    EXPECT_EQ(LampDifference(Pixels(dialog), kRed), "");
+    // The window answers meanwhile, and the lamp's timer turns it green at once.
+    EXPECT_TRUE(WaitFor([&] { return LampDifference(Pixels(dialog), kGreen).empty(); })) << "green again soon";
   });
 }
 
@@ -334,13 +293,14 @@ TEST_F(TailView, TickThatFindsNoChangeLeavesLampViewAndTitleAlone) {
   CTailDlg dialog;
   Run(dialog, [&] {
     Tick(dialog);
+    AfxWidgetOf(&dialog)->repaint();  // red, until the lamp's timer
+    ASSERT_TRUE(WaitFor([&] { return LampDifference(Pixels(dialog), kGreen).empty(); })) << "the read's lamp ends";
     static_cast<CEdit&>(View(dialog)).SetSel(0, 4);  // the user's selection
     dialog.DrawLamp(kRed);                           // a lamp that a read would turn green
     const std::string title = dialog.GetWindowText();
-    CountReads();
     Tick(dialog);
     Tick(dialog);
-    EXPECT_EQ(m_reads, 0);
+    ProcessEventsFor(50);  // past the lamp's time after a read, had there been one
     EXPECT_EQ(Selection(dialog), std::make_pair(0, 4));
     EXPECT_EQ(LampDifference(Pixels(dialog), kRed), "");
     EXPECT_EQ(dialog.GetWindowText(), title);
@@ -450,18 +410,16 @@ TEST_F(TailViewSelector, ChoosingTheShownFileAgainStoresAndShowsItAnew) {
     ChooseWithMouse(dialog, 1);
     static_cast<CEdit&>(View(dialog)).SetSel(0, 0);
     AfxGetApp()->WriteProfileString("LVANE_FILES", "CUR_FILE", m_a.c_str());
-    CountReads();
     ChooseWithMouse(dialog, 1);
-    EXPECT_EQ(m_reads, 1) << "read again although unchanged";
-    ExpectShowsB(dialog);
+    ExpectShowsB(dialog);  // read again although unchanged: the caret moved to the end
   });
 }
 
 TEST_F(TailViewSelector, SelectionByTheProgramRaisesNothing) {
   RunShowingA([&](CTailDlg& dialog) {
-    CountReads();
+    static_cast<CEdit&>(View(dialog)).SetSel(0, 0);  // a read would put the caret at the end
     Selector(dialog).SetCurSel(1);
-    EXPECT_EQ(m_reads, 0);
+    EXPECT_EQ(Selection(dialog), std::make_pair(0, 0));
     EXPECT_STREQ(g_curFile, m_a.c_str());
     EXPECT_EQ(StoredCurFile(), m_a);
     EXPECT_EQ(View(dialog).GetWindowText(), SnapshotOf(m_a));
@@ -498,9 +456,7 @@ TEST_P(TailViewNoItem, KeepsCurrentFileAndShowsItAnew) {
     }
     AfxGetApp()->WriteProfileString("LVANE_FILES", "CUR_FILE", "elsewhere");
     static_cast<CEdit&>(View(dialog)).SetSel(0, 0);
-    CountReads();
     SelectionNotice(dialog);
-    EXPECT_EQ(m_reads, 1);
     EXPECT_STREQ(g_curFile, m_a.c_str());
     EXPECT_EQ(StoredCurFile(), "elsewhere");
     EXPECT_EQ(View(dialog).GetWindowText(), SnapshotOf(m_a));

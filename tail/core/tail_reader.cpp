@@ -47,7 +47,7 @@ size_t ShowMissingFile(char* buffer, size_t bufferSize) {
 
 }  // namespace
 
-size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& choice, char* buffer, size_t bufferSize) {
+size_t ReadTailSnapshot(const char* path, EncodingChoice& choice, char* buffer, size_t bufferSize) {
   if (bufferSize == 0) return 0;
   buffer[0] = '\0';
   // Only a regular file has text to show. Nothing else is opened: opening a FIFO would release
@@ -62,10 +62,10 @@ size_t ReadTailSnapshot(const char* path, int64_t statusSize, EncodingChoice& ch
     return ShowMissingFile(buffer, bufferSize);
   }
 
-  const int64_t start = statusSize > kTailWindowBytes ? statusSize - kTailWindowBytes : 0;
-  // What the file held at open, and a buffer's worth more: a file that keeps growing cannot keep
-  // the read going without end.
-  const int64_t rawLimit = std::max<int64_t>(st.st_size - start, 0) + static_cast<int64_t>(bufferSize);
+  // The tail window of what the file holds now; a file that tells no size, as those of /proc do,
+  // from its start, at most a buffer's worth.
+  const int64_t start = st.st_size > kTailWindowBytes ? st.st_size - kTailWindowBytes : 0;
+  const int64_t rawLimit = st.st_size > 0 ? st.st_size - start : static_cast<int64_t>(bufferSize);
   FileSource source(fd, st.st_size);
   const size_t length = BuildSnapshot(source, start, rawLimit, choice, nl_langinfo(CODESET), buffer, bufferSize);
   close(fd);

@@ -9,3 +9,8 @@ constexpr COLORREF kLampIdle = RGB(0, 255, 0);
 // What a screen reader tells of the lamp: the file being read, or not.
 constexpr char kLampReadingName[] = "読み込み中";
 constexpr char kLampIdleName[] = "待機中";
+
+// The lamp stays red this long after a read, so that a quick read is seen too; its own timer
+// (timer 1 is the refresh) turns it green.
+constexpr UINT kLampTimer = 2;
+constexpr UINT kLampPauseMs = 10;

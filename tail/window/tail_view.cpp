@@ -14,17 +14,22 @@
 bool CTailDlg::ReadTail(const char* path, char* buffer) {
   const FileStatus status = QueryFileStatus(path);
   if (!SnapshotIsStale(status, g_lastMtime, g_lastSize, g_lastFileId)) return false;
-  DrawLamp(kLampReading);
+  // The lamp turns red with the repaint asked for here, which puts it on the screen together with
+  // what the read shows; drawn at once, it would hold the read up for a round trip to the display.
+  m_lampLit = true;
   InvalidateRect(nullptr, FALSE);
-  Sleep(10);
+  TellLampState();
   // The encoding chosen holds for one file: another one behind the path, or this one cut
   // short, has its encoding chosen anew.
   if (!(status.id == g_lastFileId) || status.size < g_lastSize) g_fileEncoding = {};
-  ReadTailSnapshot(path, status.size, g_fileEncoding, buffer, kTextBufferBytes);
+  ReadTailSnapshot(path, g_fileEncoding, buffer, kTextBufferBytes);
+  m_lastReadAt = GetTickCount64();
   g_lastMtime = status.mtime;
   g_lastSize = status.size;
   g_lastFileId = status.id;
-  DrawLamp(kLampIdle);
+  // It stays red for a while, with the window answering meanwhile; its timer turns it green.
+  // Reads that follow closer than that keep it red.
+  SetTimer(kLampTimer, kLampPauseMs);
   return true;
 }
 
@@ -52,9 +57,13 @@ void CTailDlg::ShowSnapshot() {
   SetWindowText(title);
 }
 
+// A screen reader hears of the lamp as soon as it changes, not only once it is painted.
+void CTailDlg::TellLampState() {
+  SetAccessibleStatus(&kLampRect, m_lampLit ? kLampReadingName : kLampIdleName, m_lampLit);
+}
+
 void CTailDlg::DrawLamp(COLORREF color) {
-  const bool reading = color == kLampReading;
-  SetAccessibleStatus(&kLampRect, reading ? kLampReadingName : kLampIdleName, reading);
+  TellLampState();
   CDC* dc = GetDC();
   if (!dc) return;
   dc->FillSolidRect(&kLampRect, color);
@@ -62,8 +71,14 @@ void CTailDlg::DrawLamp(COLORREF color) {
   ReleaseDC(dc);
 }
 
-void CTailDlg::OnTimer(UINT) {
-  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+void CTailDlg::OnTimer(UINT id) {
+  if (id == kLampTimer) {
+    KillTimer(kLampTimer);
+    m_lampLit = false;
+    DrawLamp(kLampIdle);
+  } else {
+    Refresh();
+  }
   Default();
 }
 
@@ -77,5 +92,5 @@ void CTailDlg::OnSelchangeFile() {
     SetCurFile(path);
   }
   ResetSnapshotState();
-  if (ReadTail(g_curFile, g_textBuf)) ShowSnapshot();
+  Refresh();
 }

@@ -13,7 +13,6 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
-  AfxSetSleepObserverForTesting(nullptr);
   AfxFailSocketStartupForTesting(false);
   WindowTest::TearDown();
 }

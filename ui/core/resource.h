@@ -20,3 +20,5 @@ constexpr int IDC_TIMESTAMP = 1007;
 constexpr int IDC_STATIC = -1;
 
 constexpr UINT IDM_ABOUTBOX = 0x0010;
+// The main window's change notification for the current file.
+constexpr UINT WM_FILECHANGE = WM_APP;

@@ -18,6 +18,7 @@ MessageMap<CTailDlg> CTailDlg::Messages() {
       {WM_COMMAND, BN_CLICKED, IDC_MORE, &CTailDlg::OnMore},
       {WM_COMMAND, CBN_SELCHANGE, IDC_FILE_COMBO, &CTailDlg::OnSelchangeFile},
       {WM_TIMER, 0, 0, &CTailDlg::OnTimer},
+      {WM_FILECHANGE, 0, 0, &CTailDlg::OnFileChange},
       {WM_COMMAND, BN_CLICKED, IDC_NEWLINE, &CTailDlg::OnNewline},
       {WM_COMMAND, BN_CLICKED, IDC_TIMESTAMP, &CTailDlg::OnTimestamp},
       {WM_DROPFILES, 0, 0, &CTailDlg::OnDropFiles},
@@ -88,7 +89,7 @@ void CTailDlg::OnPaint() {
     const IconOrigin origin = CenteredIconOrigin(client, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
     dc.DrawIcon(origin.x, origin.y, m_hIcon);
   } else {
-    DrawLamp(kLampIdle);
+    DrawLamp(m_lampLit ? kLampReading : kLampIdle);
     Default();
   }
 }

@@ -2,6 +2,8 @@
 // the watch list editor and drops in watchlist/, the mark lines in mark/.
 #pragma once
 
+#include <string>
+
 #include "platform/afx.h"
 
 class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
@@ -24,8 +26,10 @@ class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
   bool ReadTail(const char* path, char* buffer);
   void ShowSnapshot();
   void DrawLamp(COLORREF color);
+  void TellLampState();
   void OnTimer(UINT id);
   void OnSelchangeFile();
+  void OnFileChange();
 
   // The watch list.
   void OnMore();
@@ -40,6 +44,15 @@ class CTailDlg : public MessageMapped<CTailDlg, CDialog> {
   void DoDataExchange() override {}
 
  private:
+  // The change test and read of a tick, for the file now current.
+  void Refresh();
+  // Change notifications for the current file, asked for anew.
+  void FollowCurFile();
+
   CBrush* m_pLampBrush = nullptr;  // frames the lamp; made once, lives as long as the process
   HICON m_hIcon;
+  bool m_lampLit = false;       // red from a read's start until the lamp timer
+  HCHANGE m_hChange = nullptr;  // nullptr: none to be had, the timer alone follows the file
+  std::string m_followedFile;   // the file m_hChange watches
+  ULONGLONG m_lastReadAt = 0;   // GetTickCount64 at the last read; 0: none yet
 };

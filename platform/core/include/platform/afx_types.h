@@ -10,6 +10,7 @@ constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 using UINT = unsigned int;
 using DWORD = std::uint32_t;
+using ULONGLONG = std::uint64_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -48,6 +49,8 @@ enum : UINT {
   WM_SETICON,
   WM_DROPFILES,
 };
+// The first message a program may give a meaning of its own.
+constexpr UINT WM_APP = 0x8000;
 
 // Notification codes carried in the high word of WM_COMMAND's wParam.
 enum : UINT {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/afx_types.h"
+#include "platform/change_notification.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/drop.h"
