@@ -192,6 +192,12 @@ software_centre() {
   hints="$(grep -E '^ +- tag:' "$work/hints/lvane.hints.yaml" | grep -v 'asv-cid-maybe-not-rdns' || true)"
   [ -z "$hints" ] || fail "the catalogue generator's hints: $hints"
 
+  # The search needs a mount namespace of its own; where the machine gives none (a container that
+  # refuses unshare), the test says it was skipped rather than fail or search the machine's data.
+  if ! unshare --map-root-user --mount true 2>/dev/null; then
+    echo "skipped the search: no mount namespace can be made here"
+    exit 77
+  fi
   local term language output
   for term in "tail en" "log en" "tail ja" "ログ ja" "監視 ja"; do
     read -r term language <<<"$term"
