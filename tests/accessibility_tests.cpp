@@ -181,6 +181,30 @@ TEST_P(FollowedByAScreenReader, CaretComesToTheStartOfTheNewestLineAndNeverToThe
   });
 }
 
+// A file whose lines are all new (here rewritten shorter) is shown whole anew, with the caret
+// still on its newest line and never at the start on the way.
+TEST_F(Accessibility, TextShownWholeAnewLeavesTheCaretOnTheNewestLine) {
+  const std::string path = m_files / "a.log";
+  std::string text;
+  for (int n = 0; n < 40; ++n) text += Line(n);
+  WriteBytes(path, text);
+  CTailDlg dialog;
+  Run(dialog, path, [&] {
+    auto* view = qobject_cast<QPlainTextEdit*>(AfxWidgetOf(&dialog.GetDlgItem(IDC_TEXT)));
+    AfxSetScreenReaderForTesting(true);
+    std::vector<int> carets;
+    QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, view,
+                     [&] { carets.push_back(view->textCursor().position()); });
+    WriteBytes(path, Line(100) + Line(101) + Line(102));
+    Tick(dialog);
+    const QTextCursor caret = view->textCursor();
+    EXPECT_EQ(caret.block().text().toStdString() + "\r\n", Line(102));
+    EXPECT_TRUE(caret.atBlockStart());
+    ASSERT_FALSE(carets.empty());
+    for (const int position : carets) EXPECT_NE(position, 0) << "the caret went to the start";
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, FollowedByAScreenReader, ::testing::ValuesIn(kFollowRows),
                          [](const auto& info) { return std::string(info.param.name); });
 

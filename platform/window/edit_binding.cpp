@@ -62,7 +62,15 @@ class EditBinding : public ControlBinding {
       if (change.Kept(m_text.size()) > 0) return ChangeLines(next, change);
     }
     m_text = next;
-    m_edit->setPlainText(Shown(m_text));
+    if (ScreenReaderActive()) {
+      // Written over the old text in one edit, the caret goes to the new text's end, not to its
+      // start as with setPlainText: a screen reader would read the first line before the newest.
+      QTextCursor all(m_edit->document());
+      all.select(QTextCursor::Document);
+      all.insertText(Shown(m_text));
+    } else {
+      m_edit->setPlainText(Shown(m_text));
+    }
     m_lineBreaks = LineBreaks(m_text);
     m_linesAreBlocks = m_edit->document()->blockCount() == static_cast<int>(m_lineBreaks) + 1;
   }
