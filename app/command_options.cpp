@@ -1,13 +1,12 @@
 #include "command_options.h"
 
-#include <iconv.h>
-#include <langinfo.h>
-
 #include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "japanese_locale.h"
+#include "platform/system_text.h"
 
 namespace {
 
@@ -34,34 +33,8 @@ constexpr std::string_view kUsageJapanese =
 
 constexpr std::string_view kVersion = "lvane (Lorvane) " LVANE_VERSION "\n";
 
-// The language of messages as the locale names it: "ja", "ja_JP.UTF-8", "ja_JP.eucJP", ...
-bool MessagesAreJapanese() {
-  const char* locale = std::setlocale(LC_MESSAGES, nullptr);
-  return locale && std::strncmp(locale, "ja", 2) == 0 && std::strchr("_.@", locale[2]) != nullptr;
-}
-
-// The UTF-8 text in the locale's character set (EUC-JP under ja_JP.eucJP), or "" when the text
-// cannot be written in it.
-std::string InLocaleCharset(std::string_view text) {
-  const char* charset = nl_langinfo(CODESET);
-  if (std::strcmp(charset, "UTF-8") == 0) return std::string(text);
-  iconv_t converter = iconv_open(charset, "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return {};
-  std::string result(text.size() * 2, '\0');  // room for the text in any character set a locale uses
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char* out = result.data();
-  std::size_t outLeft = result.size();
-  const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
-  iconv_close(converter);
-  if (!converted) return {};
-  result.resize(result.size() - outLeft);
-  return result;
-}
-
 std::string Usage() {
-  if (MessagesAreJapanese())
-    if (std::string japanese = InLocaleCharset(kUsageJapanese); !japanese.empty()) return japanese;
+  if (IsJapaneseLocale(std::setlocale(LC_MESSAGES, nullptr))) return LocaleText(kUsageJapanese);
   return std::string(kUsageEnglish);
 }
 

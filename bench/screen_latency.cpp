@@ -4,7 +4,8 @@
 // new pixels for that window (the DAMAGE extension), one line of blank-separated figures a write
 // ("-" when none came within 2 s). Every program is watched from outside in the same way. Damage
 // smaller than 4 pixels across (a text caret) and damage of exactly the rectangle that
-// LVANE_LAMP names (x,y,w,h: the program's lamp, drawn before it reads) do not count.
+// LVANE_LAMP names (x,y,w,h: the program's lamp, whose pixels may reach the screen on their own,
+// ahead of the text it turns red for) do not count.
 #include <fcntl.h>
 #include <poll.h>
 #include <time.h>

@@ -143,6 +143,13 @@ std::string Line(int n) {
   return line + "\r\n";
 }
 
+// The positions the view's caret comes to, as the view signals them: it tells assistive
+// technology of each move so.
+void RecordCaretMoves(QPlainTextEdit* view, std::vector<int>& carets) {
+  QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, view,
+                   [view, &carets] { carets.push_back(view->textCursor().position()); });
+}
+
 TEST_P(FollowedByAScreenReader, CaretComesToTheStartOfTheNewestLineAndNeverToTheStart) {
   const std::string path = m_files / "a.log";
   std::string text;
@@ -152,10 +159,8 @@ TEST_P(FollowedByAScreenReader, CaretComesToTheStartOfTheNewestLineAndNeverToThe
   Run(dialog, path, [&] {
     auto* view = qobject_cast<QPlainTextEdit*>(AfxWidgetOf(&dialog.GetDlgItem(IDC_TEXT)));
     AfxSetScreenReaderForTesting(true);
-    // The view tells assistive technology of each move of its caret as it signals it.
     std::vector<int> carets;
-    QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, view,
-                     [&] { carets.push_back(view->textCursor().position()); });
+    RecordCaretMoves(view, carets);
     Tick(dialog);
     for (int added = 1; added <= 3; ++added) {
       SCOPED_TRACE(added);
@@ -193,8 +198,7 @@ TEST_F(Accessibility, TextShownWholeAnewLeavesTheCaretOnTheNewestLine) {
     auto* view = qobject_cast<QPlainTextEdit*>(AfxWidgetOf(&dialog.GetDlgItem(IDC_TEXT)));
     AfxSetScreenReaderForTesting(true);
     std::vector<int> carets;
-    QObject::connect(view, &QPlainTextEdit::cursorPositionChanged, view,
-                     [&] { carets.push_back(view->textCursor().position()); });
+    RecordCaretMoves(view, carets);
     WriteBytes(path, Line(100) + Line(101) + Line(102));
     Tick(dialog);
     const QTextCursor caret = view->textCursor();
