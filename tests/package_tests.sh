@@ -156,15 +156,15 @@ metadata_valid() {
   [ -z "$output" ] || fail "desktop-file-validate: $output"
 }
 
-# search_installed TERM LANGUAGE: appstreamcli's search for the term once the package is
-# installed, as a user of that language would search in a software centre. appstreamcli reads
+# search_installed TERM LOCALE [LANGUAGE]: appstreamcli's search for the term once the package
+# is installed, as a user of that locale would search in a software centre. appstreamcli reads
 # the installed metainfo and desktop entries from /usr/share alone, so it runs in a mount
 # namespace of its own where the package's folders stand in for those, every other source of
 # AppStream data on the machine is an empty folder, and its cache and home are here.
 search_installed() {
   mkdir -p "$work/empty" "$work/home"
-  HOME="$work/home" XDG_CACHE_HOME="$work/home/cache" XDG_DATA_HOME="$work/home/data" LANGUAGE="$2" LC_ALL=C.UTF-8 \
-    unshare --map-root-user --mount sh -c '
+  env -u LANG -u LANGUAGE HOME="$work/home" XDG_CACHE_HOME="$work/home/cache" XDG_DATA_HOME="$work/home/data" \
+    LC_ALL="$2" ${3:+LANGUAGE="$3"} unshare --map-root-user --mount sh -c '
       work="$1" term="$2"
       for dir in /usr/share/swcatalog /usr/share/app-info /var/lib/swcatalog /var/lib/app-info \
                  /var/cache/swcatalog /var/cache/app-info /var/lib/flatpak; do
@@ -172,7 +172,7 @@ search_installed() {
       done
       mount --bind "$work/root/usr/share/metainfo" /usr/share/metainfo &&
         mount --bind "$work/root/usr/share/applications" /usr/share/applications &&
-        appstreamcli search --cachepath "$work/appstream-cache-$LANGUAGE" "$term"' sh "$work" "$1"
+        appstreamcli search --cachepath "$work/appstream-cache-$LC_ALL-$LANGUAGE" "$term"' sh "$work" "$1"
 }
 
 # What software centres make of the package: the catalogue generator's rules hold (among them an
@@ -198,13 +198,16 @@ software_centre() {
     echo "skipped the search: no mount namespace can be made here"
     exit 77
   fi
-  local term language output
-  for term in "tail en" "log en" "tail ja" "ログ ja" "監視 ja"; do
-    read -r term language <<<"$term"
-    output="$(search_installed "$term" "$language" 2>&1)" || fail "searching $term in $language finds nothing: $output"
+  # A Japanese desktop runs under ja_JP.UTF-8; a user may also ask for Japanese by LANGUAGE alone.
+  local row term locale language output
+  for row in "tail C.UTF-8" "log C.UTF-8" "tail ja_JP.UTF-8" "ログ ja_JP.UTF-8" "監視 ja_JP.UTF-8" \
+             "ログ C.UTF-8 ja"; do
+    read -r term locale language <<<"$row"
+    output="$(search_installed "$term" "$locale" "$language" 2>&1)" ||
+      fail "searching $term under $locale $language finds nothing: $output"
     # The component's line, whatever language appstreamcli speaks.
     grep -q ': example\.lorvane\.lvane \[desktop-application\]$' <<<"$output" ||
-      fail "searching $term in $language finds others: $output"
+      fail "searching $term under $locale $language finds others: $output"
   done
 }
 
