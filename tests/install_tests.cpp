@@ -181,9 +181,11 @@ TEST_F(Install, MetainfoNamesTheIconCategoriesAndKeywordsOfTheDesktopEntry) {
   const Metainfo metainfo = ReadMetainfo(Installed("share/metainfo/example.lorvane.lvane.metainfo.xml"));
   EXPECT_EQ(metainfo.icon, keys["Icon"]);
   EXPECT_EQ(metainfo.categories, ListOf(keys["Categories"]));
-  ASSERT_EQ(metainfo.keywords.size(), 2u) << "keywords in English and Japanese only";
+  // Japanese twice: AppStream searches the keywords of the locale's own name (ja_JP) alone.
+  ASSERT_EQ(metainfo.keywords.size(), 3u) << "keywords in English and Japanese only";
   EXPECT_EQ(metainfo.keywords.at(""), ListOf(keys["Keywords"]));
   EXPECT_EQ(metainfo.keywords.at("ja"), ListOf(keys["Keywords[ja]"]));
+  EXPECT_EQ(metainfo.keywords.at("ja_JP"), ListOf(keys["Keywords[ja]"]));
   EXPECT_THAT(metainfo.keywords.at(""), Contains("tail"));
   EXPECT_THAT(metainfo.keywords.at("ja"), Contains("ログ"));
 }
