@@ -16,7 +16,10 @@
 
 #include <gmock/gmock.h>
 
+#include "banded_scroll_bar.h"
 #include "platform_fixture.h"
+#include "support/pooled_threads.h"
+#include "view_edit.h"
 
 namespace {
 
@@ -498,6 +501,40 @@ TEST_F(Edit, TheViewsFrameShowsWhetherItHasTheFocus) {
     EXPECT_EQ(FramePixels(view->grab().toImage()), FramePixels(without));
     dialog.EndDialog(IDOK);
   });
+}
+
+// A tall text view paints its scroll bar, on either side, on this thread alone: waking the pool
+// for it held a read's text back from the screen.
+class TallView : public PlatformTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TallView, PaintsItsScrollBarWithoutThePool) {
+  ViewEdit view(nullptr, GetParam(), false);
+  view.resize(300, 400);
+  view.setPlainText(QString("line\n").repeated(500));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QScrollBar* shown = nullptr;
+  for (QScrollBar* bar : view.findChildren<QScrollBar*>())
+    if (bar->orientation() == Qt::Vertical && bar->isVisible()) shown = bar;
+  ASSERT_NE(shown, nullptr);
+  ASSERT_GT(shown->maximum(), 0);
+  EXPECT_FALSE(UsesThePool([&] { shown->grab(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edit, TallView, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "LeftBar" : "RightBar"; });
+
+TEST_F(Edit, ScrollBarPaintedInBandsLooksTheSame) {
+  QScrollBar plain(Qt::Vertical);
+  QScrollBar banded(Qt::Vertical);
+  PaintInBands(&banded);
+  for (QScrollBar* bar : {&plain, &banded}) {
+    bar->resize(16, 400);
+    bar->setRange(0, 1000);
+    bar->setPageStep(150);
+    bar->setValue(300);
+  }
+  EXPECT_EQ(banded.grab().toImage(), plain.grab().toImage());
 }
 
 }  // namespace

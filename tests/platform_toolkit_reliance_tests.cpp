@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pooled_threads.h"
 #include "support/window_test.h"
 #include "view_edit.h"
 
@@ -315,6 +316,15 @@ TEST_F(ToolkitReliance, NoDisplayEndsTheStartWithAFatalMessage) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ", as by the toolkit's abort";
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(ReadBytes(errors), "probe: no display\n") << "the application's line alone";
+}
+
+// Why the text view's scroll bar paints in bands: the raster engine hands a scroll bar's tall
+// gradient and translucent lines to the global thread pool.
+TEST_F(ToolkitReliance, ATallScrollBarPaintsThroughTheGlobalThreadPool) {
+  QScrollBar bar(Qt::Vertical);
+  bar.resize(16, 400);
+  bar.setRange(0, 1000);
+  EXPECT_TRUE(UsesThePool([&] { bar.grab(); }));
 }
 
 }  // namespace

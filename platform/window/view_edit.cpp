@@ -9,6 +9,8 @@
 #include <QStyleOptionFrame>
 #include <QTextDocumentFragment>
 
+#include "banded_scroll_bar.h"
+
 namespace {
 
 // The view's own vertical bar, kept hidden. Every change of its range, steps or value shows on
@@ -37,9 +39,13 @@ class MirroredScrollBar : public QScrollBar {
 ViewEdit::ViewEdit(QWidget* parent, bool leftScrollBar, bool wantReturn)
     : QPlainTextEdit(parent), m_wantReturn(wantReturn) {
   setTabChangesFocus(true);
-  if (!leftScrollBar) return;
+  if (!leftScrollBar) {
+    PaintInBands(verticalScrollBar());
+    return;
+  }
 
   m_leftBar = new QScrollBar(Qt::Vertical, this);
+  PaintInBands(m_leftBar);
   auto* own = new MirroredScrollBar(m_leftBar);
   setVerticalScrollBar(own);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
