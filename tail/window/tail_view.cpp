@@ -17,7 +17,7 @@ bool CTailDlg::ReadTail(const char* path, char* buffer) {
   // The lamp turns red with the repaint asked for here, which puts it on the screen together with
   // what the read shows; drawn at once, it would hold the read up for a round trip to the display.
   m_lampLit = true;
-  InvalidateRect(nullptr, FALSE);
+  InvalidateRect(&kLampRect, FALSE);
   TellLampState();
   // The encoding chosen holds for one file: another one behind the path, or this one cut
   // short, has its encoding chosen anew.
