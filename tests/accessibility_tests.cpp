@@ -150,6 +150,16 @@ void RecordCaretMoves(QPlainTextEdit* view, std::vector<int>& carets) {
                    [view, &carets] { carets.push_back(view->textCursor().position()); });
 }
 
+// The caret stands at the start of `line`, having come there, and never went to the text's start
+// on the way.
+void ExpectCaretCameToTheStartOf(const QPlainTextEdit* view, const std::vector<int>& carets, const std::string& line) {
+  const QTextCursor caret = view->textCursor();
+  EXPECT_EQ(caret.block().text().toStdString() + "\r\n", line);
+  EXPECT_TRUE(caret.atBlockStart());
+  ASSERT_FALSE(carets.empty());
+  for (const int position : carets) EXPECT_NE(position, 0) << "the caret went to the start";
+}
+
 TEST_P(FollowedByAScreenReader, CaretComesToTheStartOfTheNewestLineAndNeverToTheStart) {
   const std::string path = m_files / "a.log";
   std::string text;
@@ -171,14 +181,12 @@ TEST_P(FollowedByAScreenReader, CaretComesToTheStartOfTheNewestLineAndNeverToThe
       carets.clear();
       Tick(dialog);
 
+      ExpectCaretCameToTheStartOf(view, carets, Line(first + added - 1));
       const QTextCursor caret = view->textCursor();
-      EXPECT_EQ(caret.block().text().toStdString() + "\r\n", Line(first + added - 1));
-      EXPECT_TRUE(caret.atBlockStart());
       EXPECT_FALSE(caret.hasSelection());
       EXPECT_EQ(caret.block().next().text(), "") << "the newest line is the last before the end";
       ASSERT_FALSE(carets.empty());
       EXPECT_EQ(carets.back(), caret.position());
-      for (const int position : carets) EXPECT_NE(position, 0) << "the caret went to the start";
       QScrollBar* bar = view->verticalScrollBar();
       EXPECT_GT(bar->maximum(), 0);
       EXPECT_EQ(bar->value(), bar->maximum()) << "the end stays in view";
@@ -201,11 +209,7 @@ TEST_F(Accessibility, TextShownWholeAnewLeavesTheCaretOnTheNewestLine) {
     RecordCaretMoves(view, carets);
     WriteBytes(path, Line(100) + Line(101) + Line(102));
     Tick(dialog);
-    const QTextCursor caret = view->textCursor();
-    EXPECT_EQ(caret.block().text().toStdString() + "\r\n", Line(102));
-    EXPECT_TRUE(caret.atBlockStart());
-    ASSERT_FALSE(carets.empty());
-    for (const int position : carets) EXPECT_NE(position, 0) << "the caret went to the start";
+    ExpectCaretCameToTheStartOf(view, carets, Line(102));
   });
 }
 

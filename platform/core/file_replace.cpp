@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -18,12 +17,6 @@ namespace {
 bool IsFolder(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::string DescriptorLink(int fd) {
-  char link[32];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  return link;
 }
 
 using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
@@ -158,7 +151,7 @@ std::optional<std::string> ResolvedPath(const std::string& path) {
       return nothingThere ? std::optional(path) : std::nullopt;
     }
     char target[4096];
-    const ssize_t length = readlink(DescriptorLink(fd).c_str(), target, sizeof target);
+    const ssize_t length = readlink(DescriptorPath(fd).c_str(), target, sizeof target);
     struct stat opened {};
     const bool ok = fstat(fd, &opened) == 0;
     close(fd);
@@ -239,7 +232,7 @@ bool ReplaceFile(const std::string& path, std::string_view contents, const FileA
   if (fd < 0) return false;
   bool ok = (keep == nullptr || GiveAttributes(fd, *keep)) && WriteAll(fd, contents) && fsync(fd) == 0;
   ok = ok &&
-       (!unnamed || linkat(AT_FDCWD, DescriptorLink(fd).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0);
+       (!unnamed || linkat(AT_FDCWD, DescriptorPath(fd).c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0);
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -28,11 +28,15 @@ int OpenChecked(const char* path, int flags) {
 
 }  // namespace
 
+std::string DescriptorPath(int fd) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  return path;
+}
+
 int ReopenFile(int fd, int flags) {
-  char proc[32];
-  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
   // The descriptor's link leads to the file it was opened on, whatever the path names by now.
-  return open(proc, flags | O_CLOEXEC);
+  return open(DescriptorPath(fd).c_str(), flags | O_CLOEXEC);
 }
 
 int OpenRegularFile(const char* path, int flags, mode_t mode) {

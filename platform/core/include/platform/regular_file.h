@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 // open(path, flags) for a regular file only: the path is first opened with O_PATH, which opens
 // nothing behind it, the kind checked with fstat(), and the very file checked is then opened with
 // flags through /proc/self/fd. Links are followed unless flags holds O_NOFOLLOW. With O_CREAT, a
@@ -16,3 +18,7 @@ int OpenRegularFile(const char* path, int flags, mode_t mode = 0);
 // Opens the file that fd refers to anew with flags, close-on-exec: the same file, whatever its
 // path names by now.
 int ReopenFile(int fd, int flags);
+
+// The /proc/self/fd path of fd: its link names the file fd refers to, and opening or linking
+// through it reaches that very file.
+std::string DescriptorPath(int fd);
